@@ -1,0 +1,61 @@
+# The two commands a player and a developer need:
+#   make play   installs what is missing, builds and starts the windowed game
+#   make test   installs what is missing, builds and runs every test
+.PHONY: all deps build build-asan build-tsan play play-clipboard test test-unit bench fuzz clean
+
+JOBS ?= $(shell nproc)
+BUILD := build
+CMAKE_CONFIG = cmake -S . -G Ninja -Wno-dev
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja:
+	$(CMAKE_CONFIG) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan/build.ninja:
+	$(CMAKE_CONFIG) -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address
+
+build-asan: deps build-asan/build.ninja
+	cmake --build build-asan -j $(JOBS)
+
+build-tsan/build.ninja:
+	$(CMAKE_CONFIG) -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread
+
+build-tsan: deps build-tsan/build.ninja
+	cmake --build build-tsan -j $(JOBS)
+
+play: build
+	@if [ -x $(BUILD)/windowed-game/gui-zintra ]; then \
+	  cd data && ../$(BUILD)/windowed-game/gui-zintra; \
+	else echo "The windowed game is not built yet."; fi
+
+play-clipboard: build
+	@if [ -x $(BUILD)/clipboard-game/zintra3 ]; then \
+	  cd data && ../$(BUILD)/clipboard-game/zintra3; \
+	else echo "The clipboard game is not built yet."; fi
+
+# Every test: the unit and end-to-end tests, the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the threaded runtime tests under ThreadSanitizer.
+test: build build-asan build-tsan
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -LE e2e
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L threads
+
+test-unit: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
+
+bench: build
+	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "No benchmarks yet."; fi
+
+fuzz:
+	@if [ -x tests/fuzz/run ]; then tests/fuzz/run; else echo "No fuzz targets yet."; fi
+
+clean:
+	rm -rf $(BUILD) build-asan build-tsan

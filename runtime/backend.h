@@ -1,0 +1,70 @@
+// The interface between the runtime and the platform it runs on.
+//
+// Two backends implement it: the desktop backend (a real window, sound, clipboard and opener)
+// and the headless backend used by tests (scripted input and clock, recorded output). The
+// runtime calls every method from the program thread; a backend feeds input from its own thread
+// through input.h and reports a closed window through RequestProgramEnd.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/types.h"
+
+// One presented frame: an immutable copy of the screen.
+struct Frame {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<ArgbColor> pixels;  // row by row, top row first
+  std::uint64_t generation = 0;   // ScreenGeneration() when it was taken
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Shows a frame in the window (the window takes the frame's size).
+  virtual void Present(std::shared_ptr<const Frame> frame) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual void PlaceWindow(int x, int y) = 0;
+
+  // The clipboard's text as the platform gives it ("" when none).
+  virtual std::string ReadClipboard() = 0;
+  // Opens a document in the desktop's program for its type, without waiting.
+  virtual void OpenDocument(const std::string& name) = 0;
+
+  // Plays a tone and returns at once (the runtime does the waiting for a beep).
+  virtual void PlayTone(double frequency, double seconds) = 0;
+
+  // Shows the error dialog for a run-time error and waits for the answer: true for Yes
+  // (go on), false for No (end the program).
+  virtual bool ErrorDialog(int code, const std::string& text) = 0;
+
+  // A monotonic clock in seconds, and sleeping on it (at most the given time; a backend may
+  // return early when input arrives or the program is asked to end).
+  virtual double Now() = 0;
+  virtual void Sleep(double seconds) = 0;
+  // Local time of day in seconds since midnight.
+  virtual double TimeOfDay() = 0;
+  // Blocks until input arrives, the program is asked to end, or the timeout passes.
+  virtual void WaitForInput(double timeout_seconds) = 0;
+  // The program polled its input and found nothing queued (tests use this to know when a
+  // program has worked off its input and is idle).
+  virtual void InputPolledEmpty() {}
+};
+
+// The backend the runtime uses; set before the program's main routine starts.
+void InstallBackend(Backend* backend);
+Backend& CurrentBackend();
+
+// Asks the program to end (the window was closed): the program thread unwinds at its next
+// runtime operation or wait, with the given exit status. Safe from any thread.
+void RequestProgramEnd(int status = 0);
+bool ProgramEndRequested();
+
+// Runs a program's main routine as the runtime's program thread does: catches the unwinding
+// of ProgramEnd and gives the exit status (0 when the routine returns). Resets the runtime's
+// program-wide state first, so tests can run one program after another in a process.
+int RunMainRoutine(void (*main_routine)());

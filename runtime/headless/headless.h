@@ -1,0 +1,93 @@
+// The headless backend and the harness that tests drive programs with.
+//
+// A ProgramRun starts a main routine on its own program thread, as the desktop does, over a
+// headless backend: the clock is virtual (sleeps and delays advance it at once), input is
+// scripted by the test, and everything the program shows or sounds is recorded.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/backend.h"
+#include "runtime/images.h"
+#include "runtime/input.h"
+
+namespace headless {
+
+struct Tone {
+  double frequency = 0;
+  double seconds = 0;
+};
+
+struct ErrorShown {
+  int code = 0;
+  std::string text;
+};
+
+class ProgramRun {
+ public:
+  // Starts main_routine on a program thread. The runtime's program-wide state is reset first.
+  explicit ProgramRun(void (*main_routine)());
+  // Closes the window if the program still runs, and joins the program thread.
+  ~ProgramRun();
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  // ---- Input -------------------------------------------------------------------------------
+  // A key press and its typed bytes: for codes 1..255 the byte itself, for extended keys
+  // (256 x scan code) the bytes 0 and the scan code, none for the Shift keys.
+  void PressKey(KeyHitCode code);
+  void ReleaseKey(KeyHitCode code);
+  // Press and release.
+  void TypeKey(KeyHitCode code);
+  // Each byte of text typed as one key.
+  void TypeText(const std::string& text);
+  // Mouse: each call queues one mouse event with the current position and buttons.
+  void MoveMouse(float x, float y);
+  void PressButton(int button);    // 1 left, 2 right
+  void ReleaseButton(int button);
+  void Click(float x, float y, int button = 1);  // move, press, release: three events
+  void Wheel(int notches);         // one event per notch, +1 towards the user
+  void SetClipboard(const std::string& text);
+  // Answers for the error dialog, used in order; when none is left the answer is `fallback`.
+  void AnswerErrorDialog(bool yes);
+  void SetErrorDialogFallback(bool yes);  // default: Yes
+  // The player closes the window.
+  void CloseWindow();
+
+  // ---- Synchronisation ---------------------------------------------------------------------
+  // Waits until the program has worked off all queued input and is idle: blocked in a wait for
+  // a key, or polling queues that stay empty. False when that does not happen within the
+  // real-time timeout. Returns at once when the program has ended.
+  bool Settle(double timeout_seconds = 10);
+  // Waits for the program to end; false on timeout.
+  bool WaitForEnd(double timeout_seconds = 10);
+  bool Ended() const;
+  int ExitStatus() const;
+
+  // ---- Observations ------------------------------------------------------------------------
+  // The last frame presented (what the player sees); an empty snapshot before the first.
+  ImageSnapshot Screen() const;
+  ArgbColor PixelAt(int x, int y) const;  // of Screen(); 0 outside it
+  int PresentCount() const;
+  std::string Title() const;
+  int WindowX() const;
+  int WindowY() const;
+  std::vector<ErrorShown> Errors() const;
+  std::vector<Tone> Tones() const;       // every tone, beeps included
+  int BeepCount() const;
+  std::vector<std::string> OpenedDocuments() const;
+  double Clock() const;                  // the virtual clock, seconds
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+// Writes a snapshot as a PNG file (for looking at what a test saw).
+bool WritePng(const ImageSnapshot& image, const std::string& path);
+
+}  // namespace headless

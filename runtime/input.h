@@ -1,0 +1,58 @@
+// Input queues: key hits, typed keys, held keys and mouse events.
+//
+// A backend fills the queues from its own thread through the Feed* functions; the program
+// thread polls them. The program side never blocks, except WaitForKey.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/types.h"
+
+// One entry of the mouse queue: position in window pixels, the buttons held and the wheel
+// movement at that moment (+1 a notch towards the user, -1 away, 0 none).
+struct MouseEvent {
+  float x = 0;
+  float y = 0;
+  bool left = false;
+  bool right = false;
+  bool middle = false;
+  std::int32_t wheel = 0;
+};
+
+// ---- Program side -------------------------------------------------------------------------
+// Capacities of the queues.
+inline constexpr int kKeyHitQueueSize = 8192;
+inline constexpr int kTypedKeyBufferSize = 15;
+
+// The next key hit, 0 when the queue is empty.
+KeyHitCode NextKeyHit();
+// Whether the key is held now (character codes, 256 x scan code, 100303/100304 for the Shifts).
+TruthValue KeyIsDown(KeyHitCode code);
+// The next typed key without waiting: "" when none, one byte for a character key, two bytes
+// (0 and the scan code) for an extended key.
+RuntimeString ReadKey();
+// Waits until a key is pressed; takes nothing out of the queues. A key already waiting ends the
+// wait at once.
+void WaitForKey();
+// Empties the typed-key buffer and the key-hit queue.
+void ClearKeyBuffers();
+// Advances to the next queued mouse event and gives -1, or gives 0 when none is queued (the
+// current event stays the one taken last).
+TruthValue NextMouseEvent();
+// Position of the current mouse event, clamped to the screen.
+float MouseX();
+float MouseY();
+// Button n (1 left, 2 right, 3 middle) held in the current mouse event.
+TruthValue MouseButton(std::int32_t n);
+// Wheel of the current mouse event.
+std::int32_t MouseWheel();
+
+// ---- Backend side -------------------------------------------------------------------------
+// A key pressed: its key-hit code, and the bytes it types ("" for none, one byte, or 0 and the
+// scan code for an extended key). Marks the key held.
+void FeedKeyPress(KeyHitCode code, const RuntimeString& typed);
+// A key released: queues the negative code and marks the key no longer held.
+void FeedKeyRelease(KeyHitCode code);
+void FeedMouseEvent(const MouseEvent& event);
+// Forgets every queued and held input (a new program run, a lost window focus).
+void ResetInput();

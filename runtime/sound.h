@@ -1,0 +1,9 @@
+// Sound: a beep and a tone. Without an audio device both are silent and nothing fails.
+#pragma once
+
+#include <cstdint>
+
+// 783.99 Hz for 0.2 s, then a pause of 0.25 s; returns after both.
+void Beep();
+// Queues a tone of the frequency (Hz) lasting ticks / 18.2 s and returns at once.
+void PlayTone(double frequency, double ticks);
