@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <new>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "runtime/errors.h"
