@@ -25,6 +25,7 @@ void DeclareQuillet() {
   FocusIndex = 0;
   FontBySize = RtArray<FontHandle>(6, 128, ArrayKind::kFixed);
   SavedDrawState = SavedDrawStateRecord{};
+  TriangleTexture = 0;
 
   Black = 0xFF000000;
   White = 0xFFFFFFFF;

@@ -139,6 +139,8 @@ void FillEllipse(std::int32_t cx, std::int32_t cy, std::int32_t rx, std::int32_t
                  ArgbColor color);
 void FillCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, ArgbColor color);
 void FillTriangle(float x1, float y1, float x2, float y2, float x3, float y3, ArgbColor color);
+// FillTriangle's one-pixel image, kept for the rest of the run once made (0 until then).
+extern ImageHandle TriangleTexture;
 
 // ---- Directory listing -------------------------------------------------------------------
 
