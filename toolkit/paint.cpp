@@ -1,0 +1,146 @@
+// Painting buttons, labels and pictures, and the one entry that repaints a control of any
+// kind. Every painter redraws its whole control from the record and presents the screen.
+#include <cstdint>
+
+#include "toolkit/quillet.h"
+
+namespace {
+
+// The inclusive box of a control, in doubles so that X + W cannot overflow.
+struct Box {
+  double x1, y1, x2, y2;
+};
+Box BoxOf(const Control& c) {
+  return {static_cast<double>(c.X), static_cast<double>(c.Y),
+          static_cast<double>(c.X) + c.W, static_cast<double>(c.Y) + c.H};
+}
+
+// The image of a button or label: handles below -1 are loaded images; 0 means none and -1 a
+// file that did not load.
+bool HasImage(const Control& c) { return c.Page < -1; }
+
+// The whole image stretched onto the control's box on the screen, blended by its alpha.
+void PutImageOnBox(const Control& c) {
+  const Box b = BoxOf(c);
+  PutImage(b.x1, b.y1, b.x2, b.y2, c.Page, kScreen);
+}
+
+// Top of a line of text centred vertically in the control.
+std::int32_t CentredTextY(const Control& c) {
+  return RoundToInteger(c.Y + (static_cast<double>(c.H) - c.FontHeight) * 0.5);
+}
+
+}  // namespace
+
+void PaintControl(float index, float focus) {
+  const std::int32_t i = RoundToInteger(index);
+  const std::int32_t f = RoundToInteger(focus);
+  switch (Controls(i).Kind) {
+    case Button:
+      PaintButton(i, f);
+      break;
+    case TextBox:
+      PaintTextBox(i, f);
+      break;
+    case ListBox:
+      PaintListBox(i, f);
+      break;
+    case Picture:
+      PaintPicture(i, f);
+      break;
+    default:
+      // Labels have no focused look and are repainted by PaintLabel only.
+      break;
+  }
+}
+
+void PaintButton(std::int32_t index, std::int32_t focus) {
+  const Control& c = Controls(index);
+  const Box b = BoxOf(c);
+  if (HasImage(c)) {
+    // The box is not filled first: transparent parts of the image keep what lies under them.
+    PutImageOnBox(c);
+  } else {
+    DrawLine(b.x1, b.y1, b.x2, b.y2, c.BackColor, LineShape::kFilledBox);
+    SetFont(FontBySize(c.FontHeight));
+    const std::int32_t w = PrintWidth(c.Text);
+    const std::int32_t tx = RoundToInteger(c.X + (static_cast<double>(c.W) - w) * 0.5);
+    const std::int32_t ty = CentredTextY(c);
+    if (c.FontHeight > 19) {
+      // Large captions get a shadow one pixel up and to the left.
+      SetColors(Black);
+      PrintStringAt(tx - 1.0, ty - 1.0, c.Text);
+    }
+    SetColors(c.ForeColor);
+    PrintStringAt(tx, ty, c.Text);
+  }
+
+  if (focus != 0) {
+    DrawLine(b.x1, b.y1, b.x2, b.y2, White, LineShape::kBox);
+  } else {
+    // Raised: light top and left, then dark right and bottom over the two far corners.
+    DrawLine(b.x1, b.y1, b.x2, b.y1, White);
+    DrawLine(b.x1, b.y1, b.x1, b.y2, White);
+    DrawLine(b.x2, b.y1, b.x2, b.y2, Black);
+    DrawLine(b.x1, b.y2, b.x2, b.y2, Black);
+  }
+  DisplayFrame();
+}
+
+void PaintLabel(std::int32_t index) {
+  const Control& c = Controls(index);
+  const Box b = BoxOf(c);
+  if (HasImage(c)) {
+    PutImageOnBox(c);
+  } else {
+    DrawLine(b.x1, b.y1, b.x2, b.y2, c.BackColor, LineShape::kFilledBox);
+    SetFont(FontBySize(c.FontHeight));
+    const std::int32_t w = PrintWidth(c.Text);
+    std::int64_t tx = 0;  // an unknown alignment prints at the window's left edge
+    switch (c.Cursor) {
+      case 0:
+        tx = RoundToInteger(c.X + (static_cast<double>(c.W) - w) * 0.5);
+        break;
+      case 1:
+        tx = std::int64_t{c.X} + 4;
+        break;
+      case 2:
+        tx = std::int64_t{c.X} + c.W - 4 - w;
+        break;
+      default:
+        break;
+    }
+    const std::int32_t ty = CentredTextY(c);
+    if (c.FontHeight > 19) {
+      // A label's shadow falls down and to the right.
+      SetColors(Black);
+      PrintStringAt(static_cast<double>(tx) + 1, ty + 1.0, c.Text);
+    }
+    SetColors(c.ForeColor);
+    PrintStringAt(static_cast<double>(tx), ty, c.Text);
+  }
+  DisplayFrame();
+}
+
+void PaintPicture(std::int32_t index, std::int32_t focus) {
+  const Control& c = Controls(index);
+  const Box b = BoxOf(c);
+  // The caption is drawn into the picture's own image, which then goes onto the screen. A
+  // picture whose image could not be made (Page 0) shows only its frame.
+  if (!c.Text.empty() && c.Page < -1) {
+    const ImageHandle before = GetDestination();
+    SetDestination(c.Page);
+    DrawLine(0, static_cast<double>(c.H) - c.FontHeight - 2, c.W - 1.0, c.H, c.BackColor,
+             LineShape::kFilledBox);
+    SetFont(FontBySize(c.FontHeight));
+    SetColors(c.ForeColor, c.BackColor);
+    const std::int32_t w = PrintWidth(c.Text);
+    PrintStringAt((static_cast<double>(c.W) - w) * 0.5,
+                  static_cast<double>(c.H) - c.FontHeight - 1, c.Text);
+    SetDestination(kScreen);
+    PutImageOnBox(c);
+    SetDestination(before);
+  }
+  DrawLine(b.x1, b.y1, b.x2, b.y2, focus != 0 ? White : Black, LineShape::kBox);
+  DisplayFrame();
+}
