@@ -1,0 +1,43 @@
+#include "clipboard-game/word_rules.h"
+
+#include <cmath>
+
+#include "runtime/files.h"
+#include "runtime/strings.h"
+
+void LoadWordList(RtArray<RuntimeString>& words, std::int32_t& word_count) {
+  OpenFile(WordListFile, FileMode::kInput, 1);
+  while (!EndOfFile(1)) {
+    word_count = word_count + 1;
+    ReadFileItem(1, words(word_count));
+  }
+  CloseFile(1);
+}
+
+void PickSecret(const RtArray<RuntimeString>& words, std::int32_t word_count,
+                RuntimeString& secret) {
+  const float r = RandomNumber();
+  const float x = static_cast<float>(word_count) * r;
+  const std::int32_t index = RoundToInteger(std::floor(x)) + 1;
+  AssignString(secret, words(index));
+}
+
+void ScoreGuess(const RuntimeString& guess, const RuntimeString& secret, RuntimeString& rest,
+                std::int32_t& greens, RtArray<LetterMark>& marks) {
+  AssignString(rest, secret);
+  for (std::int32_t j = 1; j <= LettersPerWord; ++j) {
+    if (StringsEqual(Substring(secret, j, 1), Substring(guess, j, 1))) {
+      greens = greens + 1;
+      OverwriteSubstring(rest, j, 1, " ");
+      marks(j) = MarkRightPlace;
+    }
+  }
+  for (std::int32_t j = 1; j <= LettersPerWord; ++j) {
+    if (marks(j) == MarkRightPlace) continue;
+    const std::int32_t p = FindSubstring(rest, Substring(guess, j, 1));
+    if (p > 0) {
+      marks(j) = MarkWrongPlace;
+      OverwriteSubstring(rest, p, 1, " ");
+    }
+  }
+}
