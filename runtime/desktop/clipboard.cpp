@@ -1,0 +1,162 @@
+// Reading the X11 CLIPBOARD selection with a display connection of the program thread.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "runtime/desktop/platform.h"
+
+namespace desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A transfer larger than this is cut (a bounded read of an oversized selection).
+constexpr std::size_t kMaxClipboardBytes = 64u << 20;
+
+struct ClipboardConnection {
+  Display* display = nullptr;
+  Window window = 0;
+  Atom clipboard = 0;
+  Atom utf8_string = 0;
+  Atom incr = 0;
+  Atom property = 0;
+  bool tried = false;
+
+  bool Open() {
+    if (tried) return display != nullptr;
+    tried = true;
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, window, PropertyChangeMask);
+    clipboard = XInternAtom(display, "CLIPBOARD", False);
+    utf8_string = XInternAtom(display, "UTF8_STRING", False);
+    incr = XInternAtom(display, "INCR", False);
+    property = XInternAtom(display, "ZINTRA_CLIPBOARD", False);
+    return true;
+  }
+};
+
+thread_local ClipboardConnection connection;
+
+// Waits for the next event that `match` accepts, until the deadline. Other events are dropped.
+template <typename Match>
+bool WaitForEvent(Display* display, Clock::time_point deadline, XEvent* event, Match match) {
+  for (;;) {
+    while (XPending(display) > 0) {
+      XNextEvent(display, event);
+      if (match(*event)) return true;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(left.count()) + 1);
+  }
+}
+
+// Reads and deletes the property. Sets `incremental` when the owner starts an INCR transfer.
+// False when the property does not hold 8-bit data.
+bool TakeProperty(ClipboardConnection& c, std::string* out, bool* incremental) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  int status = XGetWindowProperty(c.display, c.window, c.property, 0, LONG_MAX / 4, True,
+                                  AnyPropertyType, &type, &format, &items, &after, &data);
+  if (status != Success) return false;
+  bool ok = true;
+  if (type == c.incr) {
+    *incremental = true;
+  } else if (format == 8) {
+    std::size_t room = kMaxClipboardBytes - std::min(out->size(), kMaxClipboardBytes);
+    out->append(reinterpret_cast<const char*>(data), std::min<std::size_t>(items, room));
+  } else if (type != None) {
+    ok = false;
+  }
+  if (data != nullptr) XFree(data);
+  return ok;
+}
+
+// One conversion of the selection to `target`; false when the owner refuses it or does not
+// answer by the deadline. Each chunk of an incremental transfer may take `timeout_seconds`.
+bool ConvertSelection(ClipboardConnection& c, Atom target, Clock::time_point deadline,
+                      double timeout_seconds, std::string* out) {
+  Display* d = c.display;
+  auto timeout = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(timeout_seconds));
+  // Drop events left from an earlier request that timed out.
+  while (XPending(d) > 0) {
+    XEvent stale;
+    XNextEvent(d, &stale);
+  }
+  XDeleteProperty(d, c.window, c.property);
+  XConvertSelection(d, c.clipboard, target, c.property, c.window, CurrentTime);
+  XFlush(d);
+
+  XEvent event;
+  bool answered = WaitForEvent(d, deadline, &event, [&](const XEvent& e) {
+    return e.type == SelectionNotify && e.xselection.requestor == c.window &&
+           e.xselection.selection == c.clipboard && e.xselection.target == target;
+  });
+  if (!answered || event.xselection.property == None) return false;
+
+  bool incremental = false;
+  out->clear();
+  if (!TakeProperty(c, out, &incremental)) return false;
+  if (!incremental) return true;
+
+  // INCR: each chunk arrives as a new value of the property; an empty chunk ends the transfer.
+  for (;;) {
+    bool chunk = WaitForEvent(d, Clock::now() + timeout, &event, [&](const XEvent& e) {
+      return e.type == PropertyNotify && e.xproperty.window == c.window &&
+             e.xproperty.atom == c.property && e.xproperty.state == PropertyNewValue;
+    });
+    if (!chunk) return false;
+    std::size_t before = out->size();
+    bool more = false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, c.window, c.property, 0, LONG_MAX / 4, True, AnyPropertyType,
+                           &type, &format, &items, &after, &data) != Success) {
+      return false;
+    }
+    if (format == 8 && items > 0) {
+      std::size_t room = kMaxClipboardBytes - std::min(out->size(), kMaxClipboardBytes);
+      out->append(reinterpret_cast<const char*>(data), std::min<std::size_t>(items, room));
+      more = true;
+    }
+    if (data != nullptr) XFree(data);
+    XFlush(d);
+    if (!more && out->size() == before) return true;
+  }
+}
+
+}  // namespace
+
+std::string ReadClipboardSelection(double timeout_seconds) {
+  ClipboardConnection& c = connection;
+  if (!c.Open()) return "";
+  if (XGetSelectionOwner(c.display, c.clipboard) == None) return "";
+  std::string text;
+  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(timeout_seconds));
+  if (!ConvertSelection(c, c.utf8_string, deadline, timeout_seconds, &text) &&
+      !ConvertSelection(c, XA_STRING, deadline, timeout_seconds, &text)) {
+    return "";
+  }
+  std::size_t zero = text.find('\0');
+  if (zero != std::string::npos) text.resize(zero);
+  return text;
+}
+
+}  // namespace desktop

@@ -1,0 +1,23 @@
+// The desktop's services other than the window, each usable from the program thread.
+#pragma once
+
+#include <string>
+
+namespace desktop {
+
+// The CLIPBOARD selection's text (UTF8_STRING, else STRING) up to its first zero byte; "" when
+// there is no owner, no text, no display, or no answer within `timeout_seconds`.
+// Uses a display connection of its own, kept for the calling thread's later reads.
+std::string ReadClipboardSelection(double timeout_seconds = 1.0);
+
+// Starts "xdg-open" on the document name as its single argument, without a shell and without
+// waiting; the child is reaped in the background. Failures are ignored.
+void OpenWithDesktop(const std::string& name);
+
+// Tones through OpenAL Soft. Opens the default device at the first tone; without a device every
+// call is silent. Tones queue one after another; Play returns at once.
+void PlayToneAsync(double frequency, double seconds);
+// Releases the sound device (at the end of the process, after the program thread has ended).
+void CloseSound();
+
+}  // namespace desktop
