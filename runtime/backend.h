@@ -37,10 +37,16 @@ class Backend {
 
   // Plays a tone and returns at once (the runtime does the waiting for a beep).
   virtual void PlayTone(double frequency, double seconds) = 0;
+  // The beep's tone (783.99 Hz for 0.2 s); returns at once. A backend that counts beeps
+  // apart from other tones overrides it.
+  virtual void PlayBeep() { PlayTone(783.99, 0.2); }
 
   // Shows the error dialog for a run-time error and waits for the answer: true for Yes
   // (go on), false for No (end the program).
   virtual bool ErrorDialog(int code, const std::string& text) = 0;
+  // Tells the player that the program ends because of a fatal error (out of memory); no
+  // answer is asked for. The runtime has already written the message to the standard error.
+  virtual void ShowFatalError(int /*code*/, const std::string& /*text*/) {}
 
   // A monotonic clock in seconds, and sleeping on it (at most the given time; a backend may
   // return early when input arrives or the program is asked to end).
@@ -53,6 +59,9 @@ class Backend {
   // The program polled its input and found nothing queued (tests use this to know when a
   // program has worked off its input and is idle).
   virtual void InputPolledEmpty() {}
+  // RequestProgramEnd was called (from any thread): a backend wakes a program blocked in
+  // WaitForInput or Sleep here.
+  virtual void EndRequested() {}
 };
 
 // The backend the runtime uses; set before the program's main routine starts.
@@ -60,11 +69,25 @@ void InstallBackend(Backend* backend);
 Backend& CurrentBackend();
 
 // Asks the program to end (the window was closed): the program thread unwinds at its next
-// runtime operation or wait, with the given exit status. Safe from any thread.
+// runtime operation or wait, with the given exit status (the first request's status counts).
+// Safe from any thread.
 void RequestProgramEnd(int status = 0);
 bool ProgramEndRequested();
+int RequestedEndStatus();
+// For the runtime itself: forgets an end request (a new program run).
+void ClearProgramEndRequest();
+
+// The system's local time of day in seconds since midnight (for backends' TimeOfDay).
+double LocalTimeOfDay();
 
 // Runs a program's main routine as the runtime's program thread does: catches the unwinding
 // of ProgramEnd and gives the exit status (0 when the routine returns). Resets the runtime's
-// program-wide state first, so tests can run one program after another in a process.
+// program-wide state first, so tests can run one program after another in a process: the
+// input queues, open files, the end request, presentation (automatic again) and the frame
+// schedule, the random generator (back to its start state) and the graphics. Closes every
+// open file at the end.
 int RunMainRoutine(void (*main_routine)());
+
+// Resets the runtime's program-wide state as RunMainRoutine does before a run (without the
+// graphics); for tests that call runtime operations on their own thread.
+void ResetRuntimeState();

@@ -19,11 +19,14 @@ inline constexpr std::int32_t kInvalidHandle = 258;
 // numbers the runtime does not know.
 const char* ErrorText(std::int32_t code);
 
-// Raises a numbered run-time error: the backend's error dialog shows it; No ends the program
-// (this call then does not return), Yes returns and the caller's statement goes on.
+// Raises a numbered run-time error on the program thread: the line "Run-time error N: text"
+// goes to the standard error stream and the backend's error dialog shows the error at once;
+// No ends the program with kErrorEndStatus (this call then does not return), Yes returns and
+// the caller's statement goes on. Error 257 ends the program without asking.
 void RaiseError(std::int32_t code);
 
-// Out of memory: a clear message, then the program ends.
+// Out of memory: a clear message on the standard error stream, then the program ends with
+// kErrorEndStatus.
 [[noreturn]] void FatalOutOfMemory();
 
 // Thrown on the program thread to unwind it when the program ends (window closed, EndProgram,
@@ -31,6 +34,11 @@ void RaiseError(std::int32_t code);
 struct ProgramEnd {
   int status = 0;
 };
+
+// Exit status of a program ended by a run-time error (No in the error dialog, out of memory).
+// A program that ends any other way (its main routine returns, EndProgram, StopProgram, the
+// window closed) ends with status 0.
+inline constexpr int kErrorEndStatus = 1;
 
 // Ends the program with the given status by unwinding the program thread.
 [[noreturn]] void EndProgramNow(int status);

@@ -24,6 +24,10 @@ struct MouseEvent {
 inline constexpr int kKeyHitQueueSize = 8192;
 inline constexpr int kTypedKeyBufferSize = 15;
 
+// Every poll below takes the runtime's turn (RuntimeTurn) first. A poll that finds nothing
+// queued presents a changed screen in automatic mode and, when every queue the program reads
+// is empty, tells the backend (Backend::InputPolledEmpty).
+
 // The next key hit, 0 when the queue is empty.
 KeyHitCode NextKeyHit();
 // Whether the key is held now (character codes, 256 x scan code, 100303/100304 for the Shifts).
@@ -31,8 +35,10 @@ TruthValue KeyIsDown(KeyHitCode code);
 // The next typed key without waiting: "" when none, one byte for a character key, two bytes
 // (0 and the scan code) for an extended key.
 RuntimeString ReadKey();
-// Waits until a key is pressed; takes nothing out of the queues. A key already waiting ends the
-// wait at once.
+// Waits until a key is pressed; takes nothing out of the queues, so the key that ends the wait
+// is the first that the next ReadKey or NextKeyHit reads. A key typed before the wait and
+// still in the typed-key buffer ends the wait at once, unless an earlier wait has already
+// ended on it: each press ends at most one wait. Closing the window ends the program instead.
 void WaitForKey();
 // Empties the typed-key buffer and the key-hit queue.
 void ClearKeyBuffers();
@@ -42,17 +48,32 @@ TruthValue NextMouseEvent();
 // Position of the current mouse event, clamped to the screen.
 float MouseX();
 float MouseY();
-// Button n (1 left, 2 right, 3 middle) held in the current mouse event.
+// Button n (1 left, 2 right, 3 middle) held in the current mouse event; another n raises 5.
 TruthValue MouseButton(std::int32_t n);
 // Wheel of the current mouse event.
 std::int32_t MouseWheel();
 
 // ---- Backend side -------------------------------------------------------------------------
 // A key pressed: its key-hit code, and the bytes it types ("" for none, one byte, or 0 and the
-// scan code for an extended key). Marks the key held.
+// scan code for an extended key). Marks the key held. A full queue drops the new entry (the
+// key-hit queue holds 8192, the typed-key buffer 15).
 void FeedKeyPress(KeyHitCode code, const RuntimeString& typed);
 // A key released: queues the negative code and marks the key no longer held.
 void FeedKeyRelease(KeyHitCode code);
 void FeedMouseEvent(const MouseEvent& event);
-// Forgets every queued and held input (a new program run, a lost window focus).
+// Forgets every queued and held input (a new program run).
 void ResetInput();
+// Forgets the held keys only (the window lost the focus: no release will come).
+void ReleaseAllKeys();
+
+// Feeding wakes nothing by itself: a backend whose WaitForInput blocks wakes it after feeding.
+//
+// Bookkeeping for backends and test harnesses, safe from any thread:
+// - the number of Feed* calls so far (it only grows, also across program runs);
+std::uint64_t InputFeedCount();
+// - the feed count that the program had seen when a poll last found every queue it reads
+//   empty (it then calls Backend::InputPolledEmpty);
+std::uint64_t IdleInputFeedCount();
+// - the feed count that WaitForKey had seen when it last went to block in WaitForInput. A
+//   backend's WaitForInput may return at once when InputFeedCount() differs from it.
+std::uint64_t WaitingInputFeedCount();

@@ -55,5 +55,9 @@ float RandomNumber();
 // The new state takes bits 32-47 xor bits 48-63 of the seed's IEEE 754 pattern as its bits
 // 8-23 and keeps its own low 8 bits.
 void SeedRandom(double seed);
-// Local time of day in seconds, in steps of 1/18.2 s, rounded to single precision.
+// Puts the generator back to its start state, 0x050000, the state of every program before it
+// seeds (a new program run).
+void ResetRandomState();
+// Local time of day in seconds (from the backend's TimeOfDay), in whole steps of 1/18.2 s
+// rounded down, rounded to single precision.
 float SecondsSinceMidnight();

@@ -1,0 +1,253 @@
+// Input queues: key hits, typed keys, held keys and mouse events, filled by a backend thread
+// and polled by the program thread.
+#include "runtime/input.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <unordered_set>
+
+#include "runtime/backend.h"
+#include "runtime/display.h"
+#include "runtime/errors.h"
+#include "runtime/images.h"
+
+namespace {
+
+constexpr std::size_t kMouseQueueSize = 65536;
+
+struct TypedKey {
+  RuntimeString bytes;
+  std::uint64_t press = 0;  // number of the press that typed it
+};
+
+// Everything here is guarded by g_mutex.
+struct InputState {
+  std::deque<KeyHitCode> hits;
+  std::deque<TypedKey> typed;
+  std::unordered_set<KeyHitCode> held;
+  std::deque<MouseEvent> mouse;
+  MouseEvent current_mouse;
+  // Counters that only grow, also across program runs.
+  std::uint64_t presses = 0;
+  std::uint64_t feeds = 0;
+  // The last press that ended a wait for a key (or that a reset made old).
+  std::uint64_t wait_mark = 0;
+  // The queues the program has ever polled (a queue it never reads does not keep it busy).
+  bool hits_polled = false;
+  bool typed_polled = false;
+  bool mouse_polled = false;
+};
+
+std::mutex g_mutex;
+InputState g_input;
+std::atomic<std::uint64_t> g_feed_count{0};
+std::atomic<std::uint64_t> g_idle_feed_count{~std::uint64_t{0}};
+std::atomic<std::uint64_t> g_wait_feed_count{~std::uint64_t{0}};
+
+// Called with g_mutex held after a poll found its queue empty: true when every queue the
+// program reads is empty, and then notes the feeds seen.
+bool NoteEmptyPoll() {
+  const InputState& s = g_input;
+  const bool all_empty = (!s.hits_polled || s.hits.empty()) &&
+                         (!s.typed_polled || s.typed.empty()) &&
+                         (!s.mouse_polled || s.mouse.empty());
+  if (all_empty) g_idle_feed_count.store(s.feeds);
+  return all_empty;
+}
+
+// After an empty poll, outside the lock.
+void ReportIdle(bool all_empty) {
+  PresentBeforeWait();
+  if (all_empty) CurrentBackend().InputPolledEmpty();
+}
+
+float Clamp(float v, std::int32_t size) {
+  if (v < 0 || size <= 0) return 0;
+  const float top = static_cast<float>(size - 1);
+  return v > top ? top : v;
+}
+
+}  // namespace
+
+// ---- Program side -----------------------------------------------------------------------------
+
+KeyHitCode NextKeyHit() {
+  RuntimeTurn();
+  bool all_empty = false;
+  {
+    std::lock_guard lock(g_mutex);
+    g_input.hits_polled = true;
+    if (!g_input.hits.empty()) {
+      const KeyHitCode code = g_input.hits.front();
+      g_input.hits.pop_front();
+      return code;
+    }
+    all_empty = NoteEmptyPoll();
+  }
+  ReportIdle(all_empty);
+  return 0;
+}
+
+TruthValue KeyIsDown(KeyHitCode code) {
+  RuntimeTurn();
+  std::lock_guard lock(g_mutex);
+  return Truth(g_input.held.count(code) != 0);
+}
+
+RuntimeString ReadKey() {
+  RuntimeTurn();
+  bool all_empty = false;
+  {
+    std::lock_guard lock(g_mutex);
+    g_input.typed_polled = true;
+    if (!g_input.typed.empty()) {
+      RuntimeString bytes = std::move(g_input.typed.front().bytes);
+      g_input.typed.pop_front();
+      return bytes;
+    }
+    all_empty = NoteEmptyPoll();
+  }
+  ReportIdle(all_empty);
+  return "";
+}
+
+// A key is waiting for this wait when the typed-key buffer holds a key pressed after the last
+// wait ended, or when a key is pressed during the wait. Each press ends at most one wait, so a
+// key that a wait has seen and that nobody reads does not end the next wait at once. Nothing is
+// taken out of the queues.
+void WaitForKey() {
+  std::uint64_t presses_at_start = 0;
+  {
+    std::lock_guard lock(g_mutex);
+    presses_at_start = g_input.presses;
+  }
+  for (;;) {
+    RuntimeTurn();
+    {
+      std::lock_guard lock(g_mutex);
+      bool waiting = g_input.presses > presses_at_start;
+      for (const TypedKey& k : g_input.typed) waiting = waiting || k.press > g_input.wait_mark;
+      if (waiting) {
+        g_input.wait_mark = g_input.presses;
+        return;
+      }
+      g_wait_feed_count.store(g_input.feeds);
+    }
+    PresentBeforeWait();
+    CurrentBackend().WaitForInput(0.05);
+  }
+}
+
+void ClearKeyBuffers() {
+  RuntimeTurn();
+  std::lock_guard lock(g_mutex);
+  g_input.hits.clear();
+  g_input.typed.clear();
+}
+
+TruthValue NextMouseEvent() {
+  RuntimeTurn();
+  bool all_empty = false;
+  {
+    std::lock_guard lock(g_mutex);
+    g_input.mouse_polled = true;
+    if (!g_input.mouse.empty()) {
+      g_input.current_mouse = g_input.mouse.front();
+      g_input.mouse.pop_front();
+      return kTrue;
+    }
+    all_empty = NoteEmptyPoll();
+  }
+  ReportIdle(all_empty);
+  return kFalse;
+}
+
+float MouseX() {
+  float x = 0;
+  {
+    std::lock_guard lock(g_mutex);
+    x = g_input.current_mouse.x;
+  }
+  return Clamp(x, ImageWidth(kScreen));
+}
+
+float MouseY() {
+  float y = 0;
+  {
+    std::lock_guard lock(g_mutex);
+    y = g_input.current_mouse.y;
+  }
+  return Clamp(y, ImageHeight(kScreen));
+}
+
+TruthValue MouseButton(std::int32_t n) {
+  if (n < 1 || n > 3) {
+    RaiseError(errors::kIllegalFunctionCall);
+    return kFalse;
+  }
+  std::lock_guard lock(g_mutex);
+  const MouseEvent& e = g_input.current_mouse;
+  return Truth(n == 1 ? e.left : n == 2 ? e.right : e.middle);
+}
+
+std::int32_t MouseWheel() {
+  std::lock_guard lock(g_mutex);
+  return g_input.current_mouse.wheel;
+}
+
+// ---- Backend side -----------------------------------------------------------------------------
+
+void FeedKeyPress(KeyHitCode code, const RuntimeString& typed) {
+  std::lock_guard lock(g_mutex);
+  InputState& s = g_input;
+  ++s.presses;
+  if (code > 0) {
+    s.held.insert(code);
+    if (s.hits.size() < static_cast<std::size_t>(kKeyHitQueueSize)) s.hits.push_back(code);
+  }
+  if (!typed.empty() && s.typed.size() < static_cast<std::size_t>(kTypedKeyBufferSize)) {
+    s.typed.push_back(TypedKey{typed, s.presses});
+  }
+  g_feed_count.store(++s.feeds);
+}
+
+void FeedKeyRelease(KeyHitCode code) {
+  std::lock_guard lock(g_mutex);
+  InputState& s = g_input;
+  if (code > 0) {
+    s.held.erase(code);
+    if (s.hits.size() < static_cast<std::size_t>(kKeyHitQueueSize)) s.hits.push_back(-code);
+  }
+  g_feed_count.store(++s.feeds);
+}
+
+void FeedMouseEvent(const MouseEvent& event) {
+  std::lock_guard lock(g_mutex);
+  InputState& s = g_input;
+  if (s.mouse.size() < kMouseQueueSize) s.mouse.push_back(event);
+  g_feed_count.store(++s.feeds);
+}
+
+void ResetInput() {
+  std::lock_guard lock(g_mutex);
+  InputState& s = g_input;
+  s.hits.clear();
+  s.typed.clear();
+  s.held.clear();
+  s.mouse.clear();
+  s.current_mouse = MouseEvent{};
+  s.wait_mark = s.presses;
+  s.hits_polled = s.typed_polled = s.mouse_polled = false;
+  g_idle_feed_count.store(~std::uint64_t{0});
+  g_wait_feed_count.store(~std::uint64_t{0});
+}
+
+void ReleaseAllKeys() {
+  std::lock_guard lock(g_mutex);
+  g_input.held.clear();
+}
+
+std::uint64_t InputFeedCount() { return g_feed_count.load(); }
+std::uint64_t IdleInputFeedCount() { return g_idle_feed_count.load(); }
+std::uint64_t WaitingInputFeedCount() { return g_wait_feed_count.load(); }

@@ -1,0 +1,16 @@
+// The beep and tones.
+#include "runtime/sound.h"
+
+#include "runtime/backend.h"
+#include "runtime/display.h"
+
+void Beep() {
+  RuntimeTurn();
+  CurrentBackend().PlayBeep();
+  Delay(0.2 + 0.25);  // the tone, then the pause after it
+}
+
+void PlayTone(double frequency, double ticks) {
+  RuntimeTurn();
+  CurrentBackend().PlayTone(frequency, ticks / 18.2);
+}

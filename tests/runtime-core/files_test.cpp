@@ -1,0 +1,141 @@
+// Opening files, the item reader and its end test, and directory queries.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runtime/files.h"
+#include "test_backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("runtime-files-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    CloseAllFiles();
+    fs::remove_all(dir_);
+  }
+  std::string Write(const std::string& bytes, const std::string& name = "5l_words.txt") {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  // Reads the file as the word-list loader does: count, then read, until the end test.
+  struct Loaded {
+    std::vector<std::string> items;
+    std::vector<int> errors;
+  };
+  Loaded Load(const std::string& bytes) {
+    RecordingBackend backend;
+    Loaded out;
+    OpenFile(Write(bytes), FileMode::kInput, 1);
+    while (!EndOfFile(1)) {
+      out.items.emplace_back("unchanged");
+      ReadFileItem(1, out.items.back());
+      if (out.items.size() > 100) break;
+    }
+    CloseFile(1);
+    out.errors = backend.errors;
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Files, ReadingRules) {
+  struct Case {
+    std::string name, bytes;
+    std::vector<std::string> items;
+    std::vector<int> errors;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF after each", "crane\r\nslate\r\n", {"crane", "slate"}, {}},
+      {"no last line end", "crane\r\nslate", {"crane", "slate"}, {}},
+      {"LF alone", "crane\nslate\n", {"crane", "slate"}, {}},
+      {"CR alone", "crane\rslate\r", {"crane", "slate"}, {}},
+      {"LF CR pairs", "crane\n\rslate\n\r", {"crane", "slate"}, {}},
+      {"one more line end", "crane\r\nslate\r\n\r\n", {"crane", "slate", ""}, {}},
+      {"CR CR is two line ends", "crane\r\rslate", {"crane", "", "slate"}, {}},
+      {"empty line between", "crane\r\n\r\nslate\r\n", {"crane", "", "slate"}, {}},
+      {"comma", "crane,slate\r\n", {"crane", "slate"}, {}},
+      {"comma as last byte", "crane,", {"crane"}, {}},
+      {"two commas", "a,,b", {"a", "", "b"}, {}},
+      {"blanks around", "  \tcrane \t \r\n", {"crane"}, {}},
+      {"blanks inside stay", "cr ane\r\n", {"cr ane"}, {}},
+      {"quoted with comma", "\"cr,ne\"\r\n", {"cr,ne"}, {}},
+      {"quoted with line end", "\"a\r\nb\",c", {"a\r\nb", "c"}, {}},
+      {"after the closing quote", "\"ab\"cd,e", {"ab", "e"}, {}},
+      {"unclosed quote", "\"abc", {"abc"}, {}},
+      {"quote after first byte", "ab\"c\r\n", {"ab\"c"}, {}},
+      {"empty file", "", {}, {}},
+      {"first byte 26", "\x1a" "crane", {""}, {62}},
+      {"trailing blanks", "crane\r\n   ", {"crane", ""}, {62}},
+      {"26 after a line end", "crane\r\n\x1a" "slate", {"crane"}, {}},
+      {"26 ends an item", "cra\x1a" "ne", {"cra"}, {}},
+      {"26 inside quotes", "\"cr\x1a" "ane\"", {"cr"}, {}},
+      {"26 after a comma", "crane,\x1a", {"crane", ""}, {62}},
+      {"zero bytes are data", "a\0b\r\n"s, {"a\0b"s}, {}},
+  };
+  for (const Case& c : cases) {
+    const Loaded got = Load(c.bytes);
+    EXPECT_EQ(got.items, c.items) << c.name;
+    EXPECT_EQ(got.errors, c.errors) << c.name;
+  }
+}
+
+TEST_F(Files, ReadPastTheEndGivesEmptyItemAndError62) {
+  RecordingBackend backend;
+  OpenFile(Write("crane"), FileMode::kInput, 3);
+  std::string item;
+  ReadFileItem(3, item);
+  EXPECT_EQ(item, "crane");
+  EXPECT_EQ(EndOfFile(3), kTrue);
+  ReadFileItem(3, item);
+  EXPECT_EQ(item, "");
+  EXPECT_EQ(backend.errors, std::vector<int>{62});
+}
+
+TEST_F(Files, OpenFailuresAndBadNumbers) {
+  RecordingBackend backend;
+  OpenFile((dir_ / "missing.txt").string(), FileMode::kInput, 1);
+  OpenFile("", FileMode::kInput, 1);
+  OpenFile(dir_.string(), FileMode::kInput, 1);  // a directory
+  EXPECT_EQ(backend.errors, (std::vector<int>{53, 53, 75}));
+  backend.errors.clear();
+
+  // A file that is not open: the end test reports the end so a reading loop stops.
+  EXPECT_EQ(EndOfFile(1), kTrue);
+  std::string item = "kept";
+  ReadFileItem(1, item);
+  EXPECT_EQ(item, "kept");
+  OpenFile(Write("x"), FileMode::kInput, 0);
+  OpenFile(Write("x"), FileMode::kInput, 2);
+  OpenFile(Write("x"), FileMode::kInput, 2);
+  EXPECT_EQ(backend.errors, (std::vector<int>{52, 52, 52, 55}));
+  CloseFile(2);
+  CloseFile(2);  // closing a closed file is no error
+  OpenFile(Write("x"), FileMode::kInput, 2);
+  EXPECT_EQ(backend.errors.size(), 4u);
+}
+
+TEST_F(Files, FileExistsOnlyForRegularFiles) {
+  EXPECT_EQ(FileExists(Write("x", "present.png")), kTrue);
+  EXPECT_EQ(FileExists((dir_ / "absent.png").string()), kFalse);
+  EXPECT_EQ(FileExists(dir_.string()), kFalse);
+  EXPECT_EQ(FileExists(""), kFalse);
+  EXPECT_EQ(CurrentDirectory(), fs::current_path().string());
+}
+
+}  // namespace
