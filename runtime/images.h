@@ -12,13 +12,13 @@
 
 // A new 32-bit image (mode must be 32): every pixel 0, foreground 0xFFFFFFFF, background
 // 0xFF000000, the built-in font, the fill print mode, blending on, cursor at row 1, column 1.
-// A width or height of 0 or less raises error 5 and gives 0; a size that cannot be allocated
-// raises 257.
+// A width or height of 0 or less (or a mode other than 32) raises error 5 and gives 0; a size
+// that cannot be allocated (over 16384 a side or 64 Mpixels) raises 257 and gives -1.
 ImageHandle NewImage(std::int32_t width, std::int32_t height, std::int32_t mode);
 // The image becomes the screen (handle 0 names it from now on); the window takes its size.
 void SetScreen(ImageHandle image);
-// Frees an off-screen image; the screen, the destination or source in use, or a handle that
-// names nothing raise 258 (the last: 5 for the screen).
+// Frees an off-screen image. The screen (0 or its own handle) raises 5; the destination or
+// source in use, or a handle that names nothing, raise 258.
 void FreeImage(ImageHandle image);
 // Size of an image; without an argument, of the destination.
 std::int32_t ImageWidth();

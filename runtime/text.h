@@ -31,6 +31,8 @@ void SetPrintMode(std::int32_t mode);
 // Moves the destination's text cursor; a cell outside the text area (the last row included)
 // raises error 5.
 void LocateCursor(std::int32_t row, std::int32_t column);
+// After text that ends exactly at the right edge the cursor stays on its row, one column past
+// the last (the next character or line end moves it on).
 std::int32_t CursorRow();
 std::int32_t CursorColumn();
 // Before printing text that does not start at column 1: when it would pass the right edge, the

@@ -1,0 +1,371 @@
+// Fonts: the built-in 8 by 16 font and TrueType fonts rasterised by FreeType.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/builtin_font.h"
+#include "runtime/errors.h"
+#include "runtime/graphics_internal.h"
+#include "runtime/images.h"
+#include "runtime/text.h"
+
+namespace graphics {
+
+struct Font {
+  bool builtin = false;
+  std::int32_t height = kBuiltinGlyphHeight;
+  std::int32_t cell_width = kBuiltinGlyphWidth;
+  bool monospace = true;
+  // TrueType fonts only:
+  std::shared_ptr<const std::vector<FT_Byte>> file;  // shared by every face of the same file
+  FT_Face face = nullptr;
+  std::int32_t baseline = 0;  // rows from the cell's top to the baseline
+  std::array<std::unique_ptr<Glyph>, 256> glyphs;  // rendered on first use
+
+  Font() = default;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  ~Font() {
+    if (face != nullptr) FT_Done_Face(face);
+  }
+};
+
+namespace {
+
+constexpr FontHandle kFirstLoadedFont = 32;
+constexpr std::int32_t kMaxFontHeight = 4096;
+// Font files larger than this are not read.
+constexpr std::uintmax_t kMaxFontFileBytes = std::uintmax_t(256) << 20;
+
+struct FontStore {
+  Font builtin;
+  FT_Library library = nullptr;
+  std::vector<std::unique_ptr<Font>> loaded;  // handle 32 + index
+  std::map<std::string, std::weak_ptr<const std::vector<FT_Byte>>> files;
+
+  FontStore() { builtin.builtin = true; }
+  FontStore(const FontStore&) = delete;
+  FontStore& operator=(const FontStore&) = delete;
+  ~FontStore() {
+    loaded.clear();  // the faces go before the library
+    if (library != nullptr) FT_Done_FreeType(library);
+  }
+};
+
+FontStore& Store() {
+  static FontStore store;
+  return store;
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+struct FontFile {
+  std::string path;
+  int index = 0;  // face within a collection
+};
+
+// The system's font for the family that the file name's stem names ("arial.ttf" -> "arial"), or
+// nothing when the system has no font that it accepts as that family or as a stand-in for it.
+std::optional<FontFile> SystemFont(const std::string& file_name) {
+  const std::string stem = std::filesystem::path(file_name).stem().string();
+  if (stem.empty() || FcInit() == FcFalse) return std::nullopt;
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return std::nullopt;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(stem.c_str()));
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  // The families that stand for the requested one: the name itself and its strong aliases (such
+  // as metric-compatible replacements). Weak entries are the generic fallbacks that every name
+  // gets; a match on them would turn any unknown name into some font.
+  std::vector<std::string> accepted;
+  FcValue value;
+  FcValueBinding binding;
+  for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch;
+       ++i) {
+    if (value.type == FcTypeString && binding != FcValueBindingWeak) {
+      accepted.emplace_back(reinterpret_cast<const char*>(value.u.s));
+    }
+  }
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return std::nullopt;
+  auto same = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  std::optional<FontFile> found;
+  FcChar8* family = nullptr;
+  bool family_ok = false;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+    const std::string name(reinterpret_cast<const char*>(family));
+    if (std::any_of(accepted.begin(), accepted.end(),
+                    [&](const std::string& a) { return same(a, name); })) {
+      family_ok = true;
+    }
+  }
+  FcChar8* path = nullptr;
+  int index = 0;
+  if (family_ok && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    found = FontFile{reinterpret_cast<const char*>(path), index};
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+std::optional<FontFile> FindFontFile(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  if (IsRegularFile(name)) return FontFile{name, 0};
+  const std::string windows = "C:/Windows/Fonts/" + name;
+  if (IsRegularFile(windows)) return FontFile{windows, 0};
+  return SystemFont(name);
+}
+
+// The bytes of a font file, read once and shared by every face made from it.
+std::shared_ptr<const std::vector<FT_Byte>> FileBytes(const std::string& path) {
+  FontStore& store = Store();
+  std::error_code error;
+  std::string key = std::filesystem::weakly_canonical(path, error).string();
+  if (error) key = path;
+  if (auto cached = store.files[key].lock()) return cached;
+  std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size == 0 || size > kMaxFontFileBytes) return nullptr;
+  auto bytes = std::make_shared<std::vector<FT_Byte>>(std::size_t(size));
+  std::ifstream file(path, std::ios::binary);
+  if (!file.read(reinterpret_cast<char*>(bytes->data()), std::streamsize(size))) return nullptr;
+  store.files[key] = bytes;
+  return bytes;
+}
+
+Glyph RenderGlyph(Font& font, std::uint8_t byte) {
+  Glyph glyph;
+  FT_Face face = font.face;
+  FT_UInt index = FT_Get_Char_Index(face, FT_ULong(kCodePage437[byte]));
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return glyph;
+  FT_GlyphSlot slot = face->glyph;
+  glyph.advance = std::int32_t((slot->advance.x + 32) >> 6);
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+      FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+    return glyph;
+  }
+  const FT_Bitmap& bitmap = slot->bitmap;
+  glyph.width = std::int32_t(bitmap.width);
+  glyph.rows = std::int32_t(bitmap.rows);
+  glyph.left = slot->bitmap_left;
+  glyph.top = font.baseline - slot->bitmap_top;
+  glyph.coverage.assign(std::size_t(glyph.width) * std::size_t(glyph.rows), 0);
+  for (std::int32_t r = 0; r < glyph.rows; ++r) {
+    const unsigned char* row = bitmap.buffer + std::ptrdiff_t(r) * bitmap.pitch;
+    for (std::int32_t c = 0; c < glyph.width; ++c) {
+      std::uint8_t v = 0;
+      if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+        v = (row[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
+      } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        v = bitmap.num_grays == 256 ? row[c]
+                                    : std::uint8_t(row[c] * 255 / std::max(1, bitmap.num_grays - 1));
+      }
+      glyph.coverage[std::size_t(r) * std::size_t(glyph.width) + std::size_t(c)] = v;
+    }
+  }
+  return glyph;
+}
+
+Glyph& GlyphOf(Font& font, std::uint8_t byte) {
+  std::unique_ptr<Glyph>& slot = font.glyphs[byte];
+  if (!slot) slot = std::make_unique<Glyph>(RenderGlyph(font, byte));
+  return *slot;
+}
+
+// Sizes the face so that its ascender-to-descender span is `height` pixels.
+bool SizeFace(Font& font, std::int32_t height) {
+  FT_Face face = font.face;
+  if (FT_IS_SCALABLE(face)) {
+    const double units = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+    double span = double(face->ascender) - double(face->descender);
+    if (span <= 0) span = units;
+    const double em_pixels = height * units / span;
+    const FT_F26Dot6 size = FT_F26Dot6(std::lround(em_pixels * 64));
+    if (size <= 0 || FT_Set_Char_Size(face, 0, size, 72, 72) != 0) return false;
+    double ascender = face->ascender > 0 ? face->ascender : span;
+    font.baseline = std::int32_t(std::lround(ascender * em_pixels / units));
+  } else {
+    if (face->num_fixed_sizes <= 0) return false;
+    int best = 0;
+    for (int i = 1; i < face->num_fixed_sizes; ++i) {
+      if (std::abs(face->available_sizes[i].height - height) <
+          std::abs(face->available_sizes[best].height - height)) {
+        best = i;
+      }
+    }
+    if (FT_Select_Size(face, best) != 0) return false;
+    font.baseline = std::int32_t(face->size->metrics.ascender >> 6);
+  }
+  return true;
+}
+
+bool HasOption(std::string options, const std::string& wanted) {
+  for (char& c : options) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return options.find(wanted) != std::string::npos;
+}
+
+}  // namespace
+
+Font* FindFont(FontHandle handle) {
+  FontStore& store = Store();
+  if (handle == kBuiltinFont) return &store.builtin;
+  if (handle < kFirstLoadedFont) return nullptr;
+  const std::size_t index = std::size_t(handle - kFirstLoadedFont);
+  return index < store.loaded.size() ? store.loaded[index].get() : nullptr;
+}
+
+std::int32_t FontRowHeight(const Font& font) { return font.height; }
+std::int32_t FontCellWidth(const Font& font) { return font.cell_width; }
+
+std::int32_t CharAdvance(Font& font, std::uint8_t byte) {
+  if (font.builtin || font.monospace) return font.cell_width;
+  return GlyphOf(font, byte).advance;
+}
+
+std::int32_t TextWidth(Font& font, std::string_view text) {
+  if (font.builtin || font.monospace) return std::int32_t(text.size()) * font.cell_width;
+  std::int64_t width = 0;
+  for (char c : text) width += GlyphOf(font, static_cast<std::uint8_t>(c)).advance;
+  return std::int32_t(std::min<std::int64_t>(width, INT32_MAX));
+}
+
+std::int32_t DrawChar(Image& image, Font& font, std::int32_t x, std::int32_t y, std::uint8_t byte,
+                      ArgbColor foreground, ArgbColor background, bool fill) {
+  if (font.builtin) {
+    const std::uint8_t* rows = kBuiltinGlyphs[byte];
+    // Fully outside: nothing to draw.
+    if (x >= image.width || y >= image.height || x + kBuiltinGlyphWidth <= 0 ||
+        y + kBuiltinGlyphHeight <= 0) {
+      return kBuiltinGlyphWidth;
+    }
+    for (std::int32_t r = 0; r < kBuiltinGlyphHeight; ++r) {
+      for (std::int32_t c = 0; c < kBuiltinGlyphWidth; ++c) {
+        if (rows[r] & (0x80 >> c)) {
+          Plot(image, x + c, y + r, foreground);
+        } else if (fill) {
+          Plot(image, x + c, y + r, background);
+        }
+      }
+    }
+    return kBuiltinGlyphWidth;
+  }
+  const Glyph& glyph = GlyphOf(font, byte);
+  const std::int32_t advance = font.monospace ? font.cell_width : glyph.advance;
+  if (fill) FillRect(image, x, y, x + advance - 1, y + font.height - 1, background, image.blending);
+  // A fixed-width cell centres its glyph.
+  const std::int32_t pen = x + (font.monospace ? (font.cell_width - glyph.advance) / 2 : 0);
+  const std::uint32_t alpha = foreground >> 24;
+  const ArgbColor rgb = foreground & 0x00FFFFFFu;
+  // Glyph pixels stay inside the cell's rows.
+  const std::int32_t r0 = std::max({0, -glyph.top, -(y + glyph.top)});
+  const std::int32_t r1 =
+      std::min({glyph.rows, font.height - glyph.top, image.height - (y + glyph.top)});
+  const std::int32_t c0 = std::max(0, -(pen + glyph.left));
+  const std::int32_t c1 = std::min(glyph.width, image.width - (pen + glyph.left));
+  for (std::int32_t r = r0; r < r1; ++r) {
+    const std::uint8_t* cov = glyph.coverage.data() + std::size_t(r) * std::size_t(glyph.width);
+    ArgbColor* row = image.Row(y + glyph.top + r) + pen + glyph.left;
+    for (std::int32_t c = c0; c < c1; ++c) {
+      if (cov[c] == 0) continue;
+      const ArgbColor color = (((alpha * cov[c] + 127) / 255) << 24) | rgb;
+      row[c] = image.blending ? BlendOver(color, row[c]) : color;
+    }
+  }
+  return advance;
+}
+
+void ResetFonts() {
+  FontStore& store = Store();
+  store.loaded.clear();
+  store.files.clear();
+}
+
+}  // namespace graphics
+
+using graphics::Font;
+
+FontHandle LoadFont(const RuntimeString& file_name, std::int32_t height,
+                    const RuntimeString& options) {
+  if (height <= 0 || height > graphics::kMaxFontHeight) return kNoFont;
+  try {
+    std::optional<graphics::FontFile> found = graphics::FindFontFile(file_name);
+    if (!found) return kNoFont;
+    auto bytes = graphics::FileBytes(found->path);
+    if (!bytes) return kNoFont;
+    graphics::FontStore& store = graphics::Store();
+    if (store.library == nullptr && FT_Init_FreeType(&store.library) != 0) {
+      store.library = nullptr;
+      return kNoFont;
+    }
+    auto font = std::make_unique<Font>();
+    font->file = bytes;
+    if (FT_New_Memory_Face(store.library, bytes->data(), FT_Long(bytes->size()), found->index,
+                           &font->face) != 0) {
+      font->face = nullptr;
+      return kNoFont;
+    }
+    font->height = height;
+    if (!graphics::SizeFace(*font, height)) return kNoFont;
+    font->monospace = graphics::HasOption(options, "MONOSPACE");
+    font->cell_width = std::max(1, graphics::GlyphOf(*font, 'W').advance);
+    store.loaded.push_back(std::move(font));
+    return graphics::kFirstLoadedFont + FontHandle(store.loaded.size() - 1);
+  } catch (const std::bad_alloc&) {
+    return kNoFont;
+  }
+}
+
+void SetFont(FontHandle font) {
+  if (graphics::FindFont(font) == nullptr) {
+    RaiseError(errors::kInvalidHandle);
+    return;
+  }
+  graphics::Image& image = graphics::Destination();
+  image.font = font;
+  image.cursor_row = 1;
+  image.cursor_x = 0;
+}
+
+FontHandle CurrentFont() { return graphics::Destination().font; }
+
+std::int32_t FontHeight(FontHandle font) {
+  Font* found = graphics::FindFont(font);
+  if (found == nullptr) {
+    RaiseError(errors::kInvalidHandle);
+    return 0;
+  }
+  return found->height;
+}
+
+std::int32_t FontCellWidth(FontHandle font) {
+  Font* found = graphics::FindFont(font);
+  if (found == nullptr) {
+    RaiseError(errors::kInvalidHandle);
+    return 0;
+  }
+  return found->cell_width;
+}

@@ -1,0 +1,79 @@
+// Internals shared by the image, drawing, font and text modules of the runtime.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "runtime/text.h"
+#include "runtime/types.h"
+
+namespace graphics {
+
+struct Image {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<ArgbColor> pixels;  // row by row, top row first
+  ArgbColor foreground = 0xFFFFFFFF;
+  ArgbColor background = 0xFF000000;
+  FontHandle font = kBuiltinFont;
+  std::int32_t print_mode = kPrintFillBackground;
+  std::int32_t cursor_row = 1;  // text row from 1
+  std::int32_t cursor_x = 0;    // pixel column where the next character goes
+  bool blending = true;
+
+  ArgbColor* Row(std::int32_t y) { return pixels.data() + std::size_t(y) * std::size_t(width); }
+};
+
+// The image a handle names (0: the screen), or nullptr.
+Image* FindImage(ImageHandle handle);
+Image& Destination();
+// Whether an image of that size may be made (LoadImage refuses larger ones before decoding).
+bool SizeAllowed(std::int64_t width, std::int64_t height);
+// A new off-screen image with the default drawing state holding the given pixels; -1 when the
+// size is not allowed.
+ImageHandle AdoptPixels(std::int32_t width, std::int32_t height, std::vector<ArgbColor>&& pixels);
+// To be called after changing an image's pixels: keeps the screen's generation count.
+void Touched(const Image& image);
+
+// Nearest integer, an exact half to the even neighbour, kept within +-2^28 so that pixel
+// arithmetic never overflows.
+std::int32_t RoundPixel(double value);
+
+// `source` composed over `destination` by the source's alpha.
+ArgbColor BlendOver(ArgbColor source, ArgbColor destination);
+// One pixel, clipped; blended when the image blends.
+inline void Plot(Image& image, std::int32_t x, std::int32_t y, ArgbColor color) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+  ArgbColor& p = image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)];
+  p = image.blending ? BlendOver(color, p) : color;
+}
+// Every pixel of the rectangle x1..x2, y1..y2 (inclusive, any order), clipped.
+void FillRect(Image& image, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+              ArgbColor color, bool blend);
+
+// ---- Fonts ---------------------------------------------------------------------------------
+struct Glyph {
+  std::int32_t width = 0;  // bitmap size
+  std::int32_t rows = 0;
+  std::int32_t left = 0;     // bitmap offset from the pen position
+  std::int32_t top = 0;      // rows from the cell's top to the bitmap's top
+  std::int32_t advance = 0;  // pen movement
+  std::vector<std::uint8_t> coverage;  // width x rows, 0..255
+};
+
+struct Font;
+Font* FindFont(FontHandle handle);
+std::int32_t FontRowHeight(const Font& font);
+// Width of one text cell: the glyph width of the built-in font, the advance of "W" otherwise.
+std::int32_t FontCellWidth(const Font& font);
+// The pen advance of one byte (the cell width for fixed-width fonts).
+std::int32_t CharAdvance(Font& font, std::uint8_t byte);
+std::int32_t TextWidth(Font& font, std::string_view text);
+// Draws one byte with the cell's top-left corner at (x, y) and returns the pen advance. In the
+// fill mode the cell (advance x row height) is first filled with `background`.
+std::int32_t DrawChar(Image& image, Font& font, std::int32_t x, std::int32_t y, std::uint8_t byte,
+                      ArgbColor foreground, ArgbColor background, bool fill);
+void ResetFonts();
+
+}  // namespace graphics

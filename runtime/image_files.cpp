@@ -1,0 +1,123 @@
+// Decoding image files: PNG through LodePNG; every other format, and what LodePNG refuses,
+// through stb_image.
+#include <lodepng.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "runtime/graphics_internal.h"
+#include "runtime/images.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 16384
+#define STBI_FAILURE_USERMSG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+// Files larger than this cannot hold an image the runtime would accept.
+constexpr std::streamoff kMaxFileBytes = std::streamoff(1) << 30;
+
+bool ReadFile(const std::string& name, std::vector<unsigned char>& bytes) {
+  std::ifstream file(name, std::ios::binary);
+  if (!file) return false;
+  file.seekg(0, std::ios::end);
+  std::streamoff size = file.tellg();
+  if (size <= 0 || size > kMaxFileBytes) return false;
+  file.seekg(0, std::ios::beg);
+  bytes.resize(std::size_t(size));
+  file.read(reinterpret_cast<char*>(bytes.data()), size);
+  return bool(file);
+}
+
+// RGBA bytes (as both decoders give them) to ARGB pixels.
+std::vector<ArgbColor> ToArgb(const unsigned char* rgba, std::size_t count) {
+  std::vector<ArgbColor> pixels(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char* p = rgba + 4 * i;
+    pixels[i] = ArgbColor(p[3]) << 24 | ArgbColor(p[0]) << 16 | ArgbColor(p[1]) << 8 | p[2];
+  }
+  return pixels;
+}
+
+ImageHandle DecodePng(const std::vector<unsigned char>& bytes) {
+  unsigned width = 0, height = 0;
+  {
+    lodepng::State state;
+    if (lodepng_inspect(&width, &height, &state, bytes.data(), bytes.size()) != 0) return kNoImage;
+  }
+  if (!graphics::SizeAllowed(width, height)) return kNoImage;
+  unsigned char* rgba = nullptr;
+  if (lodepng_decode32(&rgba, &width, &height, bytes.data(), bytes.size()) != 0 || rgba == nullptr) {
+    std::free(rgba);
+    return kNoImage;
+  }
+  ImageHandle handle = kNoImage;
+  try {
+    handle = graphics::AdoptPixels(std::int32_t(width), std::int32_t(height),
+                                   ToArgb(rgba, std::size_t(width) * height));
+  } catch (const std::bad_alloc&) {
+    handle = kNoImage;
+  }
+  std::free(rgba);
+  return handle;
+}
+
+ImageHandle DecodeOther(const std::vector<unsigned char>& bytes) {
+  if (bytes.size() > std::size_t(INT32_MAX)) return kNoImage;
+  const int length = int(bytes.size());
+  int width = 0, height = 0, channels = 0;
+  if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0) return kNoImage;
+  if (!graphics::SizeAllowed(width, height)) return kNoImage;
+  unsigned char* rgba = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
+  if (rgba == nullptr) return kNoImage;
+  ImageHandle handle = kNoImage;
+  if (graphics::SizeAllowed(width, height)) {
+    try {
+      handle = graphics::AdoptPixels(width, height,
+                                     ToArgb(rgba, std::size_t(width) * std::size_t(height)));
+    } catch (const std::bad_alloc&) {
+      handle = kNoImage;
+    }
+  }
+  stbi_image_free(rgba);
+  return handle;
+}
+
+bool LooksLikePng(const std::vector<unsigned char>& bytes) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
+}
+
+}  // namespace
+
+ImageHandle LoadImage(const RuntimeString& file_name) {
+  std::vector<unsigned char> bytes;
+  try {
+    if (file_name.empty() || !ReadFile(file_name, bytes)) return kNoImage;
+  } catch (const std::bad_alloc&) {
+    return kNoImage;
+  }
+  if (LooksLikePng(bytes)) {
+    ImageHandle handle = DecodePng(bytes);
+    if (handle != kNoImage) return handle;
+  }
+  return DecodeOther(bytes);
+}
