@@ -25,9 +25,11 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "runtime/backend.h"
 #include "runtime/desktop/platform.h"
+#include "runtime/errors.h"
 #include "runtime/input.h"
 
 namespace desktop {
@@ -110,23 +112,30 @@ class DesktopBackend final : public Backend {
     PlayToneAsync(frequency, seconds);
   }
 
+  // The runtime has written the error's line to the standard error already.
   bool ErrorDialog(int code, const std::string& text) override {
-    std::fprintf(stderr, "Error %d: %s\n", code, text.c_str());
-    std::fflush(stderr);
-    std::unique_lock lock(shared.mutex);
-    if (Ending()) return false;
-    shared.dialog_code = code;
-    shared.dialog_text = text;
-    shared.dialog_answer = -1;
-    shared.dialog_requested = true;
+    {
+      std::unique_lock lock(shared.mutex);
+      if (!Ending()) {
+        shared.dialog_code = code;
+        shared.dialog_text = text;
+        shared.dialog_answer = -1;
+        shared.dialog_requested = true;
+        shared.changed.notify_all();
+        shared.changed.wait(lock, [] { return shared.dialog_answer >= 0 || Ending(); });
+        bool yes = shared.dialog_answer == 1;
+        shared.dialog_requested = false;
+        shared.dialog_answer = -1;
+        if (!Ending()) return yes;
+      }
+    }
+    // The window was closed: the program ends as a closed window ends it, not as No does.
+    EndProgramNow(RequestedEndStatus());
+  }
+
+  void EndRequested() override {
+    { std::lock_guard lock(shared.mutex); }
     shared.changed.notify_all();
-    shared.changed.wait(lock, [] {
-      return shared.dialog_answer >= 0 || shared.window_gone || Ending();
-    });
-    bool yes = shared.dialog_answer == 1;
-    shared.dialog_requested = false;
-    shared.dialog_answer = -1;
-    return yes;
   }
 
   double Now() override {
@@ -246,6 +255,41 @@ KeyHitCode ShiftCodeOf(int special) {
   return 0;
 }
 
+// The character keys held now. A release can come with another character than its press
+// (Shift let go first: 'A' pressed, 'a' released); it releases the held key on the same
+// physical key.
+std::vector<unsigned char> held_characters;
+
+unsigned KeycodeOf(unsigned char c) {
+  Display* display = glXGetCurrentDisplay();
+  if (display == nullptr) return 0;
+  KeySym symbol = c;
+  switch (c) {
+    case 8: symbol = XK_BackSpace; break;
+    case 9: symbol = XK_Tab; break;
+    case 13: symbol = XK_Return; break;
+    case 27: symbol = XK_Escape; break;
+    case 127: symbol = XK_Delete; break;
+    default:
+      if (c >= 1 && c <= 26) symbol = XK_a + (c - 1);  // Ctrl with a letter
+      break;
+  }
+  return XKeysymToKeycode(display, symbol);
+}
+
+unsigned char ReleasedCharacter(unsigned char key) {
+  auto held = std::find(held_characters.begin(), held_characters.end(), key);
+  if (held == held_characters.end()) {
+    unsigned keycode = KeycodeOf(key);
+    held = std::find_if(held_characters.begin(), held_characters.end(),
+                        [&](unsigned char h) { return keycode != 0 && KeycodeOf(h) == keycode; });
+  }
+  if (held == held_characters.end()) return key;
+  unsigned char pressed = *held;
+  held_characters.erase(held);
+  return pressed;
+}
+
 void DialogKey(unsigned char key) {
   if (key == 13 || key == 'y' || key == 'Y') AnswerDialog(true);
   if (key == 27 || key == 'n' || key == 'N') AnswerDialog(false);
@@ -257,6 +301,9 @@ void OnKeyDown(unsigned char key, int, int) {
     return;
   }
   if (key == 0) return;
+  if (std::find(held_characters.begin(), held_characters.end(), key) == held_characters.end()) {
+    held_characters.push_back(key);
+  }
   if (key == 127) {
     FeedKeyPress(keys::kDelete, std::string{'\0', static_cast<char>(kDeleteScanCode)});
   } else {
@@ -267,6 +314,7 @@ void OnKeyDown(unsigned char key, int, int) {
 
 void OnKeyUp(unsigned char key, int, int) {
   if (window.dialog_open || key == 0) return;
+  key = ReleasedCharacter(key);
   FeedKeyRelease(key == 127 ? keys::kDelete : static_cast<KeyHitCode>(key));
   NoteInput();
 }

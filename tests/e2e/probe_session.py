@@ -1,0 +1,34 @@
+"""A Session of the runtime's probe program, ready for input."""
+
+import unittest
+
+import zintra_e2e
+
+PROBE = zintra_e2e.program_path("ZINTRA_PROBE")
+
+# The probe's picture on its 320 x 200 screen.
+RED = (255, 0, 0)
+BLUE = (0, 0, 255)
+GREEN = (0, 255, 0)
+WHITE = (255, 255, 255)
+CYAN = (0, 255, 255)
+
+
+def start(test, **kwargs):
+    """Starts the probe, waits for its window and its first frame; closed when the test ends."""
+    if PROBE is None:
+        raise unittest.SkipTest("the probe program was not built")
+    session = zintra_e2e.Session(PROBE, **kwargs)
+    test.addCleanup(session.cleanup)
+    session.wait_line("^ready$")
+    session.wait_window("^Zintra probe$")
+    session.wait_until(lambda: session.screenshot().pixel(15, 15) == GREEN,
+                       what="the probe's picture")
+    return session
+
+
+def command(session, letter, reply):
+    """Types a command letter and waits for the probe's answer line."""
+    start_line = len(session.lines)
+    session.key(letter)
+    return session.wait_line(reply, start=start_line)

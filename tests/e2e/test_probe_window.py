@@ -1,0 +1,100 @@
+"""The window: what the program draws, its title and place, keys and mouse, presentation."""
+
+import unittest
+
+from probe_session import BLUE, CYAN, GREEN, RED, WHITE, command, start
+
+
+class WindowTest(unittest.TestCase):
+    def test_window_shows_the_screen_at_its_place(self):
+        s = start(self)
+        self.assertEqual(s.geometry(), (40, 30, 320, 200))
+        shot = s.screenshot()
+        self.assertEqual(shot.pixel(0, 0), RED)
+        self.assertEqual(shot.pixel(159, 199), RED)
+        self.assertEqual(shot.pixel(160, 0), BLUE)
+        self.assertEqual(shot.pixel(319, 199), BLUE)
+        self.assertEqual(shot.count(GREEN, (10, 10, 20, 20)), 400)
+        self.assertEqual(shot.pixel(30, 30), RED)
+
+        # A new screen of another size resizes the window.
+        command(s, "w", "^resized$")
+        s.wait_until(lambda: s.geometry()[2:] == (400, 300), what="the window to resize")
+        s.wait_until(lambda: s.screenshot().pixel(399, 299) == BLUE, what="the new screen")
+
+    def test_presentation_turns_manual_at_the_first_display_frame(self):
+        s = start(self)
+        command(s, "d", "^displayed$")
+        s.wait_until(lambda: s.screenshot().pixel(15, 15) == WHITE, what="the displayed frame")
+        command(s, "u", "^drawn$")
+        # Drawn but not displayed: the window keeps the displayed frame while the program
+        # goes on taking its turns (a later key shows it is still running).
+        command(s, "a", "^typed 61$")
+        self.assertEqual(s.screenshot().pixel(15, 15), WHITE)
+        command(s, "D", "^displayed$")
+        s.wait_until(lambda: s.screenshot().pixel(15, 15) == CYAN, what="the second frame")
+
+    def test_keys_arrive_as_key_hits_and_typed_keys(self):
+        s = start(self)
+        cases = [
+            # xdotool key, key hits pressed (code, Shift held), typed bytes
+            ("a", [(97, 0)], "61"),
+            ("A", [(100304, -1), (65, -1)], "41"),
+            ("Return", [(13, 0)], "0d"),
+            ("Tab", [(9, 0)], "09"),
+            ("shift+Tab", [(100304, -1), (9, -1)], "09"),
+            ("Escape", [(27, 0)], "1b"),
+            ("BackSpace", [(8, 0)], "08"),
+            ("Delete", [(21248, 0)], "0053"),
+            ("Left", [(19200, 0)], "004b"),
+            ("Right", [(19712, 0)], "004d"),
+            ("Up", [(18432, 0)], "0048"),
+            ("Down", [(20480, 0)], "0050"),
+            ("Home", [(18176, 0)], "0047"),
+            ("End", [(20224, 0)], "004f"),
+            ("Prior", [(18688, 0)], "0049"),
+            ("Next", [(20736, 0)], "0051"),
+            ("F1", [(15104, 0)], "003b"),
+            ("F12", [(34304, 0)], "0086"),
+        ]
+        for name, presses, typed in cases:
+            with self.subTest(key=name):
+                first = len(s.lines)
+                s.key(name)
+                s.wait_line(f"^typed {typed}$", start=first)
+                # Every press is followed by its release once the key is let go.
+                last_code = presses[-1][0]
+                s.wait_line(f"^key {-last_code} ", start=first)
+                hits = [tuple(int(v) for v in line.split()[1:]) for line in s.lines[first:]
+                        if line.startswith("key ")]
+                pressed = [h for h in hits if h[0] > 0]
+                self.assertEqual(pressed, presses)
+                for code, _ in presses:
+                    self.assertIn(-code, [h[0] for h in hits])
+
+    def test_a_key_flood_is_survived(self):
+        s = start(self)
+        s.type("z" * 400, delay_ms=1)
+        # The program still answers afterwards.
+        command(s, "c", "^clipboard ")
+
+    def test_mouse_moves_buttons_and_wheel(self):
+        s = start(self)
+        first = len(s.lines)
+        s.click(100, 50)
+        s.wait_line(r"^mouse 100 50 0 0 0$", start=first)
+        down = s.wait_line(r"^mouse 100 50 -1 0 0$", start=first)
+        self.assertIsNotNone(down)
+        first = len(s.lines)
+        s.click(200, 120, button=3)
+        s.wait_line(r"^mouse 200 120 0 -1 0$", start=first)
+        first = len(s.lines)
+        s.click(200, 120, button=5)
+        s.wait_line(r"^mouse 200 120 0 0 1$", start=first)
+        first = len(s.lines)
+        s.click(200, 120, button=4)
+        s.wait_line(r"^mouse 200 120 0 0 -1$", start=first)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
