@@ -59,9 +59,12 @@ struct FontStore {
   FontStore() { builtin.builtin = true; }
   FontStore(const FontStore&) = delete;
   FontStore& operator=(const FontStore&) = delete;
+  bool fontconfig_started = false;
+
   ~FontStore() {
     loaded.clear();  // the faces go before the library
     if (library != nullptr) FT_Done_FreeType(library);
+    if (fontconfig_started) FcFini();
   }
 };
 
@@ -85,6 +88,7 @@ struct FontFile {
 std::optional<FontFile> SystemFont(const std::string& file_name) {
   const std::string stem = std::filesystem::path(file_name).stem().string();
   if (stem.empty() || FcInit() == FcFalse) return std::nullopt;
+  Store().fontconfig_started = true;
   FcPattern* pattern = FcPatternCreate();
   if (pattern == nullptr) return std::nullopt;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(stem.c_str()));

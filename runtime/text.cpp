@@ -5,6 +5,7 @@
 #include "runtime/errors.h"
 #include "runtime/graphics_internal.h"
 #include "runtime/images.h"
+#include "runtime/sound.h"
 #include "runtime/text.h"
 
 namespace graphics {
@@ -72,7 +73,8 @@ std::int32_t CursorColumnOf(const Image& image, const Layout& layout) {
 // Bytes that move the cursor instead of being drawn. Returns false for a byte to draw.
 bool ControlByte(Image& image, const Layout& layout, std::uint8_t byte) {
   switch (byte) {
-    case 7:  // bell: nothing to draw
+    case 7:  // bell
+      Beep();
       return true;
     case 9: {  // tab: to the next tab stop
       const std::int32_t column = CursorColumnOf(image, layout);

@@ -18,18 +18,20 @@
 class ErrorRecorder final : public Backend {
  public:
   std::vector<int> errors;
+  int tones = 0;
+  double clock = 0;  // virtual: sleeping advances it at once
   void Present(std::shared_ptr<const Frame>) override {}
   void SetTitle(const std::string&) override {}
   void PlaceWindow(int, int) override {}
   std::string ReadClipboard() override { return ""; }
   void OpenDocument(const std::string&) override {}
-  void PlayTone(double, double) override {}
+  void PlayTone(double, double) override { ++tones; }
   bool ErrorDialog(int code, const std::string&) override {
     errors.push_back(code);
     return true;
   }
-  double Now() override { return 0; }
-  void Sleep(double) override {}
+  double Now() override { return clock; }
+  void Sleep(double seconds) override { clock += seconds; }
   double TimeOfDay() override { return 0; }
   void WaitForInput(double) override {}
 };
@@ -46,6 +48,7 @@ class GraphicsTest : public ::testing::Test {
   }
 
   std::vector<int>& Errors() { return backend_.errors; }
+  int Tones() const { return backend_.tones; }
 
   // A new image made the destination.
   ImageHandle Canvas(int width, int height) {

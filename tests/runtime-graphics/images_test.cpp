@@ -40,6 +40,8 @@ TEST_F(GraphicsTest, BadSizesAndHandlesRaiseErrors) {
   EXPECT_EQ(NewImage(10, -1, 32), 0);
   EXPECT_EQ(Errors(), (std::vector<int>{errors::kIllegalFunctionCall, errors::kIllegalFunctionCall}));
   Errors().clear();
+  // A size that cannot be had ends the program through the out-of-memory error, never a crash.
+  EXPECT_THROW(NewImage(60000, 60000, 32), ProgramEnd);
 
   ImageHandle image = NewImage(4, 4, 32);
   ImageHandle other = NewImage(4, 4, 32);

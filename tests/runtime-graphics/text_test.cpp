@@ -209,6 +209,7 @@ TEST_F(TextTest, ControlBytesMoveTheCursorInsteadOfDrawing) {
     EXPECT_EQ(CursorColumn(), c.column_after) << c.name;
     EXPECT_EQ(CountOther(screen, 0, 0, 599, 399, kBlue), 0) << c.name << " drew something";
   }
+  EXPECT_EQ(Tones(), 1) << "the bell beeps";
 
   // Between characters: "A", two steps right, "B".
   ImageHandle screen = Terminal();
