@@ -10,7 +10,9 @@
 // GLEW first, then GLUT and GLX.
 #include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -585,6 +587,10 @@ void OpenWindow() {
   if (Display* display = glXGetCurrentDisplay(); display != nullptr) {
     const unsigned char tab[] = "\t";
     XRebindKeysym(display, XK_ISO_Left_Tab, nullptr, 0, tab, 1);
+    // The window names its process, as desktops expect.
+    long pid = getpid();
+    XChangeProperty(display, glXGetCurrentDrawable(), XInternAtom(display, "_NET_WM_PID", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
   }
 
   glGenTextures(1, &window.texture);

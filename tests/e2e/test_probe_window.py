@@ -37,9 +37,10 @@ class WindowTest(unittest.TestCase):
     def test_keys_arrive_as_key_hits_and_typed_keys(self):
         s = start(self)
         cases = [
-            # xdotool key, key hits pressed (code, Shift held), typed bytes
+            # xdotool key (a "shift+" key is typed with Shift held down), key hits pressed
+            # (code, Shift held), typed bytes
             ("a", [(97, 0)], "61"),
-            ("A", [(100304, -1), (65, -1)], "41"),
+            ("shift+a", [(100304, -1), (65, -1)], "41"),
             ("Return", [(13, 0)], "0d"),
             ("Tab", [(9, 0)], "09"),
             ("shift+Tab", [(100304, -1), (9, -1)], "09"),
@@ -60,17 +61,33 @@ class WindowTest(unittest.TestCase):
         for name, presses, typed in cases:
             with self.subTest(key=name):
                 first = len(s.lines)
-                s.key(name)
+                if name.startswith("shift+"):
+                    s.key_down("shift")
+                    s.key(name[len("shift+"):])
+                    s.wait_line(f"^typed {typed}$", start=first)
+                    s.key_up("shift")
+                else:
+                    s.key(name)
                 s.wait_line(f"^typed {typed}$", start=first)
-                # Every press is followed by its release once the key is let go.
-                last_code = presses[-1][0]
-                s.wait_line(f"^key {-last_code} ", start=first)
+                s.wait_line(f"^key {-presses[-1][0]} ", start=first)
                 hits = [tuple(int(v) for v in line.split()[1:]) for line in s.lines[first:]
                         if line.startswith("key ")]
                 pressed = [h for h in hits if h[0] > 0]
                 self.assertEqual(pressed, presses)
+                # Every press is released under its own code.
                 for code, _ in presses:
-                    self.assertIn(-code, [h[0] for h in hits])
+                    s.wait_line(f"^key {-code} ", start=first)
+
+    def test_a_release_matches_its_press_when_shift_goes_first(self):
+        s = start(self)
+        first = len(s.lines)
+        s.key_down("shift")
+        s.key_down("a")
+        s.wait_line("^typed 41$", start=first)
+        s.key_up("shift")
+        s.key_up("a")
+        s.wait_line("^key -65 0$", start=first)
+        self.assertNotIn("key -97 0", s.lines[first:])
 
     def test_a_key_flood_is_survived(self):
         s = start(self)

@@ -429,6 +429,16 @@ class Session:
         self.focus()
         self._tool("xdotool", "key", "--delay", str(delay_ms), *keys)
 
+    def key_down(self, *keys):
+        """Holds keys down (e.g. "shift") until key_up: a chord such as "shift+Tab" lets the
+        modifier go at once, before a program that samples it once a frame may look."""
+        self.focus()
+        self._tool("xdotool", "keydown", *keys)
+
+    def key_up(self, *keys):
+        self.focus()
+        self._tool("xdotool", "keyup", *keys)
+
     def type(self, text, delay_ms=12):
         self.focus()
         self._tool("xdotool", "type", "--delay", str(delay_ms), text)
