@@ -510,6 +510,8 @@ void ShowFrame(const std::shared_ptr<const Frame>& frame) {
 }
 
 void OnTick(int) {
+  // After the window has been closed, freeglut may still run a pending timer once.
+  if (window.id == 0) return;
   std::shared_ptr<const Frame> frame;
   std::optional<std::string> title;
   std::optional<std::pair<int, int>> place;

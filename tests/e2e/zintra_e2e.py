@@ -194,10 +194,18 @@ class XConnection:
         event += struct.pack("<IIIII", delete, 0, 0, 0, 0)
         self._request(25, 0, struct.pack("<II", window, 0) + event, reply=False)
 
-    def window_image(self, window):
-        _, _, width, height = self.geometry(window)
-        reply = self._request(73, 2, struct.pack("<IhhHHI", window, 0, 0, width, height,
-                                                 0xFFFFFFFF))
+    def window_image(self, window, attempts=50):
+        for attempt in range(attempts):
+            _, _, width, height = self.geometry(window)
+            try:
+                reply = self._request(73, 2, struct.pack("<IhhHHI", window, 0, 0, width, height,
+                                                         0xFFFFFFFF))
+                break
+            except HarnessError:
+                # BadMatch: the window changed its size or was not yet viewable.
+                if attempt == attempts - 1:
+                    raise
+                time.sleep(0.02)
         depth = reply[1]
         bpp = self.pixmap_formats.get(depth, (32, 32))[0]
         if bpp != 32:
