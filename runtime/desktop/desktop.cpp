@@ -179,7 +179,7 @@ class DesktopBackend final : public Backend {
 };
 
 // ---- The window thread ------------------------------------------------------------------------
-struct Window {
+struct WindowState {
   int id = 0;
   int width = 0;  // the window's size as last reshaped
   int height = 0;
@@ -198,7 +198,7 @@ struct Window {
   bool right = false;
 };
 
-Window window;
+WindowState window;
 
 // The frame's pixel under a window pixel (the frame fills the window, scaled when the window
 // has another size).
