@@ -29,9 +29,11 @@ struct ErrorShown {
 
 class ProgramRun {
  public:
-  // Starts main_routine on a program thread. The runtime's program-wide state is reset first.
+  // Starts main_routine on a program thread and returns once it runs; the runtime's
+  // program-wide state is reset first. Only one ProgramRun may exist at a time.
   explicit ProgramRun(void (*main_routine)());
-  // Closes the window if the program still runs, and joins the program thread.
+  // Closes the window if the program still runs, and joins the program thread: a program
+  // unwinds at its next runtime operation or wait.
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -57,11 +59,18 @@ class ProgramRun {
   void SetErrorDialogFallback(bool yes);  // default: Yes
   // The player closes the window.
   void CloseWindow();
+  // The clock: the local time of day now (default noon; it runs on with the virtual clock),
+  // and moving the virtual clock on as if that much time had passed.
+  void SetTimeOfDay(double seconds);
+  void AdvanceClock(double seconds);
 
   // ---- Synchronisation ---------------------------------------------------------------------
   // Waits until the program has worked off all queued input and is idle: blocked in a wait for
-  // a key, or polling queues that stay empty. False when that does not happen within the
-  // real-time timeout. Returns at once when the program has ended.
+  // a key with no press it has not seen, or polling and finding every queue it reads empty
+  // (at least twice since the last input). A queue the program has never polled does not keep
+  // it busy. In automatic presentation a changed screen has been presented by then. False when
+  // that does not happen within the real-time timeout. Returns at once when the program has
+  // ended.
   bool Settle(double timeout_seconds = 10);
   // Waits for the program to end; false on timeout.
   bool WaitForEnd(double timeout_seconds = 10);
@@ -82,8 +91,9 @@ class ProgramRun {
   std::vector<std::string> OpenedDocuments() const;
   double Clock() const;                  // the virtual clock, seconds
 
+  struct State;  // the headless backend and what it records
+
  private:
-  struct State;
   std::shared_ptr<State> state_;
 };
 

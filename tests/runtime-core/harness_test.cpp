@@ -1,0 +1,170 @@
+// The headless harness: programs on their own thread, their end, exit statuses and the
+// error dialog's answers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "runtime/headless/headless.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+std::atomic<int> g_steps{0};
+
+void WaitForKeyAndEnd() {
+  g_steps = 1;
+  WaitForKey();
+  g_steps = 2;
+}
+
+TEST(Harness, WaitsForAKeyAndEnds) {
+  g_steps = 0;
+  headless::ProgramRun run(WaitForKeyAndEnd);
+  ASSERT_TRUE(run.Settle());
+  EXPECT_FALSE(run.Ended());
+  EXPECT_EQ(g_steps, 1);
+  run.TypeKey('x');
+  ASSERT_TRUE(run.WaitForEnd());
+  EXPECT_EQ(g_steps, 2);
+  EXPECT_EQ(run.ExitStatus(), 0);
+}
+
+TEST(Harness, KeyFedBeforeTheWaitEndsIt) {
+  g_steps = 0;
+  headless::ProgramRun run(WaitForKeyAndEnd);
+  run.TypeKey(keys::kEnter);  // the program may not have reached its wait yet
+  ASSERT_TRUE(run.WaitForEnd());
+  EXPECT_EQ(g_steps, 2);
+}
+
+void PollForever() {
+  for (;;) {
+    NextKeyHit();
+    NextMouseEvent();
+    LimitFrameRate(60);
+  }
+}
+
+void DelayForever() {
+  for (;;) Delay(1);
+}
+
+TEST(Harness, CloseWindowEndsLoopsAndWaits) {
+  for (void (*routine)() : {PollForever, DelayForever, WaitForKeyAndEnd}) {
+    headless::ProgramRun run(routine);
+    run.Settle(0.2);
+    run.CloseWindow();
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(run.ExitStatus(), 0);
+  }
+}
+
+TEST(Harness, DestructorEndsAProgramThatNeverReturns) {
+  headless::ProgramRun run(PollForever);
+  EXPECT_TRUE(run.Settle());
+  run.TypeText("abc");
+  EXPECT_TRUE(run.Settle());
+}
+
+void Stops() {
+  StopProgram();
+}
+
+void RaisesThenEnds() {
+  CharString(300);  // error 5
+  RtArray<int> a(1, 2);
+  a(7) = 1;  // error 9
+  g_steps = 5;
+}
+
+TEST(Harness, ExitStatusesAndTheErrorDialog) {
+  {
+    headless::ProgramRun run(Stops);
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(run.ExitStatus(), 0);
+  }
+  {
+    // Yes goes on with the next statement.
+    g_steps = 0;
+    headless::ProgramRun run(RaisesThenEnds);
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(run.ExitStatus(), 0);
+    EXPECT_EQ(g_steps, 5);
+    const std::vector<headless::ErrorShown> errors = run.Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].code, 5);
+    EXPECT_EQ(errors[0].text, "Illegal function call");
+    EXPECT_EQ(errors[1].code, 9);
+    EXPECT_EQ(errors[1].text, "Subscript out of range");
+  }
+  {
+    // No ends the program at the first error.
+    g_steps = 0;
+    headless::ProgramRun run(RaisesThenEnds);
+    run.SetErrorDialogFallback(false);
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(run.ExitStatus(), kErrorEndStatus);
+    EXPECT_EQ(g_steps, 0);
+    EXPECT_EQ(run.Errors().size(), 1u);
+  }
+}
+
+void EndsWithEndProgram() {
+  SetScreen(NewImage(200, 64, 32));
+  OpenFile("/nonexistent-dir/none", FileMode::kInput, 1);
+  EndProgram();
+}
+
+TEST(Harness, EndProgramWaitsForAKeyAfterItsMessage) {
+  headless::ProgramRun run(EndsWithEndProgram);
+  ASSERT_TRUE(run.Settle());
+  EXPECT_FALSE(run.Ended());
+  // "Press any key to continue" stands on the bottom text row (row 4 of 16 pixels).
+  bool drawn_on_bottom_row = false;
+  for (int y = 48; y < 64; ++y) {
+    for (int x = 0; x < 200; ++x) drawn_on_bottom_row |= run.PixelAt(x, y) != run.PixelAt(0, 0);
+  }
+  EXPECT_TRUE(drawn_on_bottom_row);
+  run.TypeKey(' ');
+  ASSERT_TRUE(run.WaitForEnd());
+  EXPECT_EQ(run.ExitStatus(), 0);
+}
+
+void UsesTheBackend() {
+  SetWindowTitle("Zintra 3");
+  PlaceWindow(200, 210);
+  StartShellCommand("\"5 Letter Words Z3.txt\"");
+  StartShellCommand("notepad \"x.txt\"");  // not a document name: nothing starts
+  StartShellCommand("plain name.txt");
+  PlayTone(50, 4);
+  Beep();
+  WaitForKey();
+  g_steps = ReadClipboardText() == "copied" ? 7 : 8;
+}
+
+TEST(Harness, RecordsWhatTheProgramAsksOfTheDesktop) {
+  g_steps = 0;
+  headless::ProgramRun run(UsesTheBackend);
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(run.Title(), "Zintra 3");
+  EXPECT_EQ(run.WindowX(), 200);
+  EXPECT_EQ(run.WindowY(), 210);
+  EXPECT_EQ(run.OpenedDocuments(),
+            (std::vector<std::string>{"5 Letter Words Z3.txt", "plain name.txt"}));
+  const std::vector<headless::Tone> tones = run.Tones();
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_DOUBLE_EQ(tones[0].frequency, 50);
+  EXPECT_DOUBLE_EQ(tones[0].seconds, 4 / 18.2);
+  EXPECT_DOUBLE_EQ(tones[1].frequency, 783.99);
+  EXPECT_DOUBLE_EQ(tones[1].seconds, 0.2);
+  EXPECT_EQ(run.BeepCount(), 1);
+  EXPECT_NEAR(run.Clock(), 0.45, 1e-9);  // the beep returns after its tone and pause
+  run.SetClipboard(std::string("copied\0rest", 11));
+  run.TypeKey(keys::kEnter);
+  ASSERT_TRUE(run.WaitForEnd());
+  EXPECT_EQ(g_steps, 7);
+}
+
+}  // namespace

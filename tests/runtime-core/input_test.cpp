@@ -1,0 +1,242 @@
+// Input queues, waits for a key, presentation and pacing, as programs on the headless backend
+// see them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/headless/headless.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> g_log;
+
+// A program that polls only the mouse queue until the test lets it go, then runs g_body.
+std::atomic<bool> g_go{false};
+std::function<void()> g_body;
+void GatedMain() {
+  while (!g_go) {
+    NextMouseEvent();
+    Delay(0.001);
+  }
+  g_body();
+}
+
+void RunGated(const std::function<void(headless::ProgramRun&)>& feed,
+              std::function<void()> body) {
+  g_log.clear();
+  g_go = false;
+  g_body = std::move(body);
+  headless::ProgramRun run(GatedMain);
+  feed(run);
+  g_go = true;
+  ASSERT_TRUE(run.WaitForEnd());
+}
+
+// The clipboard game reads typed keys: the key that ends a wait is the first one read after
+// it, and a key that ended one wait does not end the next.
+void TypedKeysAfterWaits() {
+  WaitForKey();
+  g_log.push_back(ReadKey());
+  WaitForKey();
+  g_log.push_back(ReadKey());
+  g_log.push_back(ReadKey());
+  WaitForKey();
+  g_log.push_back("end");
+}
+
+TEST(Keys, WaitLeavesItsKeyForReadKey) {
+  g_log.clear();
+  headless::ProgramRun run(TypedKeysAfterWaits);
+  run.TypeKey(keys::kEnter);
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(g_log, std::vector<std::string>{"\r"});
+  run.TypeKey(keys::kUp);
+  ASSERT_TRUE(run.Settle());
+  EXPECT_FALSE(run.Ended());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"\r", "\0H"s, ""}));
+  run.PressKey(keys::kLeftShift);  // types nothing, but is a key press
+  ASSERT_TRUE(run.WaitForEnd());
+}
+
+// The windowed game reads key hits and never typed keys: the typed key that ended the rules
+// wait stays in its buffer and must not end a later wait.
+void KeyHitsAfterWaits() {
+  WaitForKey();
+  for (KeyHitCode k = NextKeyHit(); k != 0; k = NextKeyHit()) g_log.push_back(std::to_string(k));
+  WaitForKey();
+  g_log.push_back("woke");
+  for (KeyHitCode k = NextKeyHit(); k != 0; k = NextKeyHit()) g_log.push_back(std::to_string(k));
+}
+
+TEST(Keys, WaitLeavesItsKeyForNextKeyHit) {
+  g_log.clear();
+  headless::ProgramRun run(KeyHitsAfterWaits);
+  run.PressKey(keys::kEnter);
+  ASSERT_TRUE(run.Settle());
+  EXPECT_FALSE(run.Ended());
+  EXPECT_EQ(g_log, std::vector<std::string>{"13"});
+  run.ReleaseKey(keys::kEnter);
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(g_log.size(), 1u);  // a release ends no wait
+  run.TypeKey(keys::kDelete);
+  ASSERT_TRUE(run.WaitForEnd());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"13", "woke", "-13", "21248", "-21248"}));
+}
+
+TEST(Keys, CapacitiesAndHeldKeys) {
+  std::vector<std::string> typed;
+  int hits = 0;
+  RunGated(
+      [](headless::ProgramRun& run) {
+        run.PressKey(keys::kLeftShift);
+        for (int i = 0; i < 9000; ++i) run.PressKey('a' + i % 3);
+        run.TypeKey(keys::kRight);
+      },
+      [&] {
+        g_log = {std::to_string(KeyIsDown(keys::kLeftShift)),
+                 std::to_string(KeyIsDown(keys::kRightShift)), std::to_string(KeyIsDown('b')),
+                 std::to_string(KeyIsDown(keys::kRight))};
+        for (RuntimeString k = ReadKey(); !k.empty(); k = ReadKey()) typed.push_back(k);
+        while (NextKeyHit() != 0) ++hits;
+      });
+  EXPECT_EQ(g_log, (std::vector<std::string>{"-1", "0", "-1", "0"}));
+  ASSERT_EQ(typed.size(), 15u);  // later keys were dropped
+  EXPECT_EQ(typed[0], "a");
+  EXPECT_EQ(typed[14], "c");
+  EXPECT_EQ(hits, 8192);
+}
+
+TEST(Keys, ClearKeyBuffersEmptiesBoth) {
+  RunGated([](headless::ProgramRun& run) { run.TypeText("ab"); },
+           [] {
+             ClearKeyBuffers();
+             g_log = {ReadKey(), std::to_string(NextKeyHit())};
+           });
+  EXPECT_EQ(g_log, (std::vector<std::string>{"", "0"}));
+}
+
+void MouseMain() {
+  SetScreen(NewImage(100, 50, 32));
+  WaitForKey();
+  while (NextMouseEvent()) {
+    g_log.push_back(std::to_string(static_cast<int>(MouseX())) + "," +
+                    std::to_string(static_cast<int>(MouseY())) + " " +
+                    std::to_string(MouseButton(1)) + std::to_string(MouseButton(2)) + " " +
+                    std::to_string(MouseWheel()));
+  }
+  g_log.push_back("last " + std::to_string(static_cast<int>(MouseX())));
+}
+
+TEST(Mouse, EventsInOrderClampedToTheScreen) {
+  g_log.clear();
+  headless::ProgramRun run(MouseMain);
+  ASSERT_TRUE(run.Settle());
+  run.MoveMouse(-5, 20);
+  run.Click(150, 70, 2);
+  run.PressButton(1);
+  run.Wheel(-2);
+  run.TypeKey(' ');
+  ASSERT_TRUE(run.WaitForEnd());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"0,20 00 0", "99,49 00 0", "99,49 0-1 0",
+                                             "99,49 00 0", "99,49 -10 0", "99,49 -10 -1",
+                                             "99,49 -10 -1", "last 99"}));
+}
+
+std::atomic<int> g_auto_flags[3];
+
+void PresentMain() {
+  SetScreen(NewImage(40, 30, 32));
+  SetColors(0xFFFFFFFF, 0xFF0000FF);
+  ClearScreen();
+  g_auto_flags[0] = AutoDisplayOn();
+  WaitForKey();
+  ReadKey();
+  SetColors(0xFFFFFFFF, 0xFF00FF00);
+  ClearScreen();
+  DisplayFrame();
+  DisplayFrame();  // nothing changed: no new frame
+  g_auto_flags[1] = AutoDisplayOn();
+  SetColors(0xFFFFFFFF, 0xFFFF0000);
+  ClearScreen();
+  WaitForKey();
+  ReadKey();
+  EnableAutoDisplay();
+  g_auto_flags[2] = AutoDisplayOn();
+  WaitForKey();
+}
+
+TEST(Display, AutomaticUntilTheFirstDisplayFrame) {
+  headless::ProgramRun run(PresentMain);
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(run.PixelAt(5, 5), 0xFF0000FFu);  // presented before the wait
+  const int presents = run.PresentCount();
+  run.TypeKey('x');
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(run.PixelAt(5, 5), 0xFF00FF00u);  // the red screen is not presented
+  EXPECT_EQ(run.PresentCount(), presents + 1);
+  run.TypeKey('x');
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(run.PixelAt(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(g_auto_flags[0], kTrue);
+  EXPECT_EQ(g_auto_flags[1], kFalse);
+  EXPECT_EQ(g_auto_flags[2], kTrue);
+}
+
+std::vector<double> g_times;
+
+void PacedMain() {
+  LimitFrameRate(60);  // starts the schedule at 0
+  LimitFrameRate(60);  // sleeps to 1/60
+  Delay(0.02);         // 0.0367: 3.3 ms late for 2/60
+  LimitFrameRate(60);  // no sleep; the next slot is 3/60
+  LimitFrameRate(60);  // sleeps to 3/60
+  Delay(0.1);          // 0.15: more than 32 ms late for 4/60
+  LimitFrameRate(60);  // restarts the schedule from now
+  LimitFrameRate(60);  // sleeps to 0.15 + 1/60
+  WaitForKey();
+}
+
+TEST(Display, FrameRateScheduleAndDelays) {
+  headless::ProgramRun run(PacedMain);
+  ASSERT_TRUE(run.Settle());
+  EXPECT_NEAR(run.Clock(), 0.15 + 1 / 60.0, 1e-9);
+}
+
+std::atomic<float> g_first_random{0};
+std::atomic<int> g_open_errors{0};
+std::string g_file;
+
+void StartsAfresh() {
+  g_first_random = RandomNumber();
+  RandomNumber();
+  OpenFile(g_file, FileMode::kInput, 1);  // left open
+  g_log.push_back(ReadKey());
+  WaitForKey();
+}
+
+TEST(Harness, EachRunStartsAfresh) {
+  g_file = ::testing::TempDir() + "fresh.txt";
+  std::FILE* f = std::fopen(g_file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("crane\n", f);
+  std::fclose(f);
+  g_log.clear();
+  for (int i = 0; i < 2; ++i) {
+    headless::ProgramRun run(StartsAfresh);
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(g_first_random, 11837123 / 16777216.0f);
+    EXPECT_TRUE(run.Errors().empty());  // the file of the run before is closed
+    run.PressKey('q');                  // left queued and held at the end
+  }
+  EXPECT_EQ(g_log, (std::vector<std::string>{"", ""}));
+  std::remove(g_file.c_str());
+}
+
+}  // namespace
