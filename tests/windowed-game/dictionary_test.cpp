@@ -43,7 +43,9 @@ TEST(IsKnownWord, FindsEveryWordOfTheRealListAndNothingElse) {
   }
   EXPECT_GT(refused, 100);
   for (const std::string w : {"", "aaaaa", "zzzzz", "CRANE", "crane ", "cran"}) {
-    if (known.count(w) == 0) EXPECT_EQ(IsKnownWord(w), kFalse) << '"' << w << '"';
+    if (known.count(w) == 0) {
+      EXPECT_EQ(IsKnownWord(w), kFalse) << '"' << w << '"';
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // Whole rounds of "GUI Zintra" on the headless backend: the player's keys are scripted, and the
 // board and the message boxes are read back from the presented screen.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,9 @@ Box ReferenceBox(const std::string& title, const std::string& message) {
   g_message = message;
   headless::ProgramRun run(ShowOneMessage);
   EXPECT_TRUE(run.Settle());
-  return CropBox(run.Screen());
+  Box box = CropBox(run.Screen());
+  EXPECT_EQ(box.pixels.size(), static_cast<std::size_t>(kBoxW * kBoxH));
+  return box;
 }
 
 class WindowedGame : public ::testing::Test {
@@ -136,6 +139,9 @@ TEST_F(WindowedGame, BoardAfterStartUp) {
   EXPECT_EQ(run().PixelAt(660, 20), kBlackColor);   // the button: raised, dark top-right
   EXPECT_EQ(TilePixel(run(), 1, 1), kTileFirstRound);
   EXPECT_EQ(TilePixel(run(), 6, 5), kTileFirstRound);
+  if (const char* out = std::getenv("ZINTRA_SCREENSHOT_DIR")) {
+    headless::WritePng(run().Screen(), std::string(out) + "/windowed-board.png");
+  }
 
   // Typing goes to the button, which ignores it.
   run().TypeText("abc");
