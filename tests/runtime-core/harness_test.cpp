@@ -73,6 +73,7 @@ void Stops() {
 }
 
 void RaisesThenEnds() {
+  WaitForKey();  // lets the test choose the answers first
   CharString(300);  // error 5
   RtArray<int> a(1, 2);
   a(7) = 1;  // error 9
@@ -89,6 +90,7 @@ TEST(Harness, ExitStatusesAndTheErrorDialog) {
     // Yes goes on with the next statement.
     g_steps = 0;
     headless::ProgramRun run(RaisesThenEnds);
+    run.TypeKey(' ');
     ASSERT_TRUE(run.WaitForEnd());
     EXPECT_EQ(run.ExitStatus(), 0);
     EXPECT_EQ(g_steps, 5);
@@ -104,6 +106,7 @@ TEST(Harness, ExitStatusesAndTheErrorDialog) {
     g_steps = 0;
     headless::ProgramRun run(RaisesThenEnds);
     run.SetErrorDialogFallback(false);
+    run.TypeKey(' ');
     ASSERT_TRUE(run.WaitForEnd());
     EXPECT_EQ(run.ExitStatus(), kErrorEndStatus);
     EXPECT_EQ(g_steps, 0);
