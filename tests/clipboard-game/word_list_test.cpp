@@ -124,8 +124,12 @@ TEST(WordListTest, TheShippedListFitsBothGames) {
   for (std::int32_t i = 0; i < got.count; ++i) {
     const RuntimeString& w = got.words[static_cast<std::size_t>(i)];
     ASSERT_EQ(w.size(), 5u) << w;
-    for (char ch : w) ASSERT_TRUE(ch >= 'a' && ch <= 'z') << w;
-    if (i > 0) ASSERT_LT(got.words[static_cast<std::size_t>(i - 1)], w);  // ascending, no repeats
+    for (char ch : w) {
+      ASSERT_TRUE(ch >= 'a' && ch <= 'z') << w;
+    }
+    if (i > 0) {
+      ASSERT_LT(got.words[static_cast<std::size_t>(i - 1)], w);  // ascending, no repeats
+    }
   }
 }
 
