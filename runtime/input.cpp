@@ -42,6 +42,7 @@ struct InputState {
 std::mutex g_mutex;
 InputState g_input;
 std::atomic<std::uint64_t> g_feed_count{0};
+std::atomic<std::uint64_t> g_take_count{0};
 std::atomic<std::uint64_t> g_idle_feed_count{~std::uint64_t{0}};
 std::atomic<std::uint64_t> g_wait_feed_count{~std::uint64_t{0}};
 
@@ -81,6 +82,7 @@ KeyHitCode NextKeyHit() {
     if (!g_input.hits.empty()) {
       const KeyHitCode code = g_input.hits.front();
       g_input.hits.pop_front();
+      g_take_count.fetch_add(1);
       return code;
     }
     all_empty = NoteEmptyPoll();
@@ -104,6 +106,7 @@ RuntimeString ReadKey() {
     if (!g_input.typed.empty()) {
       RuntimeString bytes = std::move(g_input.typed.front().bytes);
       g_input.typed.pop_front();
+      g_take_count.fetch_add(1);
       return bytes;
     }
     all_empty = NoteEmptyPoll();
@@ -112,10 +115,12 @@ RuntimeString ReadKey() {
   return "";
 }
 
-// A key is waiting for this wait when the typed-key buffer holds a key pressed after the last
-// wait ended, or when a key is pressed during the wait. Each press ends at most one wait, so a
-// key that a wait has seen and that nobody reads does not end the next wait at once. Nothing is
-// taken out of the queues.
+// The wait ends at once when a key is already waiting for it: the typed-key buffer holds a key
+// whose press has not ended an earlier wait, or the program reads key hits and the key-hit
+// queue holds a press. Otherwise it ends at the next key press. So a typed key that a wait has
+// seen and that the program never reads (it reads key hits only) does not end the next wait
+// at once, nor do the key hits of a program that reads typed keys only. Nothing is taken out
+// of the queues.
 void WaitForKey() {
   std::uint64_t presses_at_start = 0;
   {
@@ -126,13 +131,22 @@ void WaitForKey() {
     RuntimeTurn();
     {
       std::lock_guard lock(g_mutex);
-      bool waiting = g_input.presses > presses_at_start;
-      for (const TypedKey& k : g_input.typed) waiting = waiting || k.press > g_input.wait_mark;
+      const InputState& s = g_input;
+      bool waiting = s.presses > presses_at_start;
+      for (const TypedKey& k : s.typed) waiting = waiting || k.press > s.wait_mark;
+      if (s.hits_polled && !waiting) {
+        for (KeyHitCode code : s.hits) {
+          if (code > 0) {
+            waiting = true;
+            break;
+          }
+        }
+      }
       if (waiting) {
-        g_input.wait_mark = g_input.presses;
+        g_input.wait_mark = s.presses;
         return;
       }
-      g_wait_feed_count.store(g_input.feeds);
+      g_wait_feed_count.store(s.feeds);
     }
     PresentBeforeWait();
     CurrentBackend().WaitForInput(0.05);
@@ -142,6 +156,7 @@ void WaitForKey() {
 void ClearKeyBuffers() {
   RuntimeTurn();
   std::lock_guard lock(g_mutex);
+  if (!g_input.hits.empty() || !g_input.typed.empty()) g_take_count.fetch_add(1);
   g_input.hits.clear();
   g_input.typed.clear();
 }
@@ -155,6 +170,7 @@ TruthValue NextMouseEvent() {
     if (!g_input.mouse.empty()) {
       g_input.current_mouse = g_input.mouse.front();
       g_input.mouse.pop_front();
+      g_take_count.fetch_add(1);
       return kTrue;
     }
     all_empty = NoteEmptyPoll();
@@ -249,5 +265,6 @@ void ReleaseAllKeys() {
 }
 
 std::uint64_t InputFeedCount() { return g_feed_count.load(); }
+std::uint64_t InputTakeCount() { return g_take_count.load(); }
 std::uint64_t IdleInputFeedCount() { return g_idle_feed_count.load(); }
 std::uint64_t WaitingInputFeedCount() { return g_wait_feed_count.load(); }

@@ -36,9 +36,11 @@ TruthValue KeyIsDown(KeyHitCode code);
 // (0 and the scan code) for an extended key.
 RuntimeString ReadKey();
 // Waits until a key is pressed; takes nothing out of the queues, so the key that ends the wait
-// is the first that the next ReadKey or NextKeyHit reads. A key typed before the wait and
-// still in the typed-key buffer ends the wait at once, unless an earlier wait has already
-// ended on it: each press ends at most one wait. Closing the window ends the program instead.
+// is still queued for the next ReadKey or NextKeyHit. A key already waiting ends the wait at
+// once: a key in the typed-key buffer whose press has not ended an earlier wait, or, once the
+// program reads key hits, a press in the key-hit queue. Each press ends at most one wait through
+// the typed-key buffer, so a key that the program never reads does not end every later wait.
+// Closing the window ends the program instead.
 void WaitForKey();
 // Empties the typed-key buffer and the key-hit queue.
 void ClearKeyBuffers();
@@ -71,6 +73,8 @@ void ReleaseAllKeys();
 // Bookkeeping for backends and test harnesses, safe from any thread:
 // - the number of Feed* calls so far (it only grows, also across program runs);
 std::uint64_t InputFeedCount();
+// - the number of times the program has taken input out of a queue (a read or a clearing);
+std::uint64_t InputTakeCount();
 // - the feed count that the program had seen when a poll last found every queue it reads
 //   empty (it then calls Backend::InputPolledEmpty);
 std::uint64_t IdleInputFeedCount();

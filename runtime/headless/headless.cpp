@@ -19,6 +19,8 @@ using Seconds = std::chrono::duration<double>;
 
 // The longest real time that WaitForInput blocks before the program takes another turn.
 constexpr double kWaitCap = 0.05;
+// Empty polls in a row after which a program that never pauses counts as idle.
+constexpr int kBusyPolls = 100;
 
 }  // namespace
 
@@ -35,11 +37,16 @@ struct ProgramRun::State final : public Backend {
   bool ended = false;
   int exit_status = 0;
 
-  // Idle tracking (see Settle).
+  // Idle tracking (see Settle): blocked in WaitForInput having seen blocked_feeds; or polling
+  // and finding every queue empty, with idle_feeds fed and idle_takes taken so far, empty_polls
+  // times, and paced (a sleep after an empty poll) idle_paces times.
   bool blocked = false;
   std::uint64_t blocked_feeds = 0;
   std::uint64_t idle_feeds = ~std::uint64_t{0};
-  int idle_polls = 0;
+  std::uint64_t idle_takes = ~std::uint64_t{0};
+  int empty_polls = 0;
+  int idle_paces = 0;
+  bool polled_since_sleep = false;
 
   // Scripted
   std::string clipboard;
@@ -114,6 +121,11 @@ struct ProgramRun::State final : public Backend {
     {
       std::lock_guard lock(mutex);
       if (seconds > 0) clock += seconds;
+      if (polled_since_sleep) {
+        polled_since_sleep = false;
+        if (idle_paces < kBusyPolls) ++idle_paces;
+        changed.notify_all();
+      }
     }
     std::this_thread::yield();
   }
@@ -136,13 +148,17 @@ struct ProgramRun::State final : public Backend {
   }
   void InputPolledEmpty() override {
     std::lock_guard lock(mutex);
-    const std::uint64_t seen = IdleInputFeedCount();
-    if (seen == idle_feeds) {
-      if (idle_polls < 1000) ++idle_polls;
+    const std::uint64_t feeds = IdleInputFeedCount();
+    const std::uint64_t takes = InputTakeCount();
+    if (feeds == idle_feeds && takes == idle_takes) {
+      if (empty_polls < kBusyPolls) ++empty_polls;
     } else {
-      idle_feeds = seen;
-      idle_polls = 1;
+      idle_feeds = feeds;
+      idle_takes = takes;
+      empty_polls = 1;
+      idle_paces = 0;
     }
+    polled_since_sleep = true;
     changed.notify_all();
   }
   void EndRequested() override {
@@ -150,10 +166,14 @@ struct ProgramRun::State final : public Backend {
     changed.notify_all();
   }
 
-  // With `mutex` held: the program has worked off the input fed so far and is idle.
+  // With `mutex` held: the program has worked off the input fed so far and is idle. A program
+  // that polls and then paces itself (Delay, LimitFrameRate) is idle after two such rounds with
+  // nothing taken; one that polls without pause after many empty polls in a row.
   bool Idle() const {
     const std::uint64_t feeds = InputFeedCount();
-    return (blocked && blocked_feeds == feeds) || (idle_feeds == feeds && idle_polls >= 2);
+    if (blocked && blocked_feeds == feeds) return true;
+    return idle_feeds == feeds && idle_takes == InputTakeCount() &&
+           (idle_paces >= 2 || empty_polls >= kBusyPolls);
   }
   // After feeding: wakes a program blocked in WaitForInput.
   void Fed() {

@@ -66,9 +66,10 @@ class ProgramRun {
 
   // ---- Synchronisation ---------------------------------------------------------------------
   // Waits until the program has worked off all queued input and is idle: blocked in a wait for
-  // a key with no press it has not seen, or polling and finding every queue it reads empty
-  // (at least twice since the last input). A queue the program has never polled does not keep
-  // it busy. In automatic presentation a changed screen has been presented by then. False when
+  // a key with no press it has not seen, or finding every queue it reads empty since the last
+  // input, and then either pacing itself twice (Delay, LimitFrameRate after the empty polls) or
+  // polling on without pause many times. A queue the program has never polled does not keep it
+  // busy. In automatic presentation a changed screen has been presented by then. False when
   // that does not happen within the real-time timeout. Returns at once when the program has
   // ended.
   bool Settle(double timeout_seconds = 10);

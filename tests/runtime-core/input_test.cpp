@@ -85,9 +85,9 @@ TEST(Keys, WaitLeavesItsKeyForNextKeyHit) {
   run.ReleaseKey(keys::kEnter);
   ASSERT_TRUE(run.Settle());
   EXPECT_EQ(g_log.size(), 1u);  // a release ends no wait
-  run.TypeKey(keys::kDelete);
+  run.PressKey(keys::kDelete);
   ASSERT_TRUE(run.WaitForEnd());
-  EXPECT_EQ(g_log, (std::vector<std::string>{"13", "woke", "-13", "21248", "-21248"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"13", "woke", "-13", "21248"}));
 }
 
 TEST(Keys, CapacitiesAndHeldKeys) {
