@@ -98,7 +98,8 @@ void OpenFile(const RuntimeString& name, FileMode /*mode*/, std::int32_t file_nu
     RaiseError(why == EACCES ? kPathFileAccessError : errors::kFileNotFound);
     return;
   }
-  if (S_ISDIR(info.st_mode)) {
+  if (!S_ISREG(info.st_mode)) {
+    // A directory, a device or a pipe: not a file that can be read to its end.
     RaiseError(kPathFileAccessError);
     return;
   }

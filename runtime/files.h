@@ -8,7 +8,9 @@
 enum class FileMode { kInput };
 
 // Opens the named file for reading under a file number (1 to 255). A missing file raises 53;
-// a number already open raises 55 ("File already open"); an unreadable file raises 75.
+// a number already open raises 55 ("File already open"); an unreadable file, or a name that is
+// not a regular file (a directory, a device), raises 75 ("Path/File access error"); a number
+// outside 1 to 255 raises 52.
 void OpenFile(const RuntimeString& name, FileMode mode, std::int32_t file_number);
 // True when the read position is at or past the end of the file, or the last read met the end
 // or a byte 26. Never reads ahead. A number that is not open raises 52 ("Bad file name or number").

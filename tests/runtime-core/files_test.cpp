@@ -112,7 +112,8 @@ TEST_F(Files, OpenFailuresAndBadNumbers) {
   OpenFile((dir_ / "missing.txt").string(), FileMode::kInput, 1);
   OpenFile("", FileMode::kInput, 1);
   OpenFile(dir_.string(), FileMode::kInput, 1);  // a directory
-  EXPECT_EQ(backend.errors, (std::vector<int>{53, 53, 75}));
+  OpenFile("/dev/zero", FileMode::kInput, 1);    // endless: never read
+  EXPECT_EQ(backend.errors, (std::vector<int>{53, 53, 75, 75}));
   backend.errors.clear();
 
   // A file that is not open: the end test reports the end so a reading loop stops.
