@@ -135,6 +135,8 @@ TEST(Harness, EndProgramWaitsForAKeyAfterItsMessage) {
   EXPECT_EQ(run.ExitStatus(), 0);
 }
 
+std::atomic<float> g_seconds{-1};
+
 void UsesTheBackend() {
   SetWindowTitle("Zintra 3");
   PlaceWindow(200, 210);
@@ -145,6 +147,7 @@ void UsesTheBackend() {
   Beep();
   WaitForKey();
   g_steps = ReadClipboardText() == "copied" ? 7 : 8;
+  g_seconds = SecondsSinceMidnight();
 }
 
 TEST(Harness, RecordsWhatTheProgramAsksOfTheDesktop) {
@@ -165,9 +168,12 @@ TEST(Harness, RecordsWhatTheProgramAsksOfTheDesktop) {
   EXPECT_EQ(run.BeepCount(), 1);
   EXPECT_NEAR(run.Clock(), 0.45, 1e-9);  // the beep returns after its tone and pause
   run.SetClipboard(std::string("copied\0rest", 11));
+  run.SetTimeOfDay(86399.9);
+  run.AdvanceClock(0.5);  // past midnight
   run.TypeKey(keys::kEnter);
   ASSERT_TRUE(run.WaitForEnd());
   EXPECT_EQ(g_steps, 7);
+  EXPECT_EQ(g_seconds, static_cast<float>(7 / 18.2));
 }
 
 }  // namespace
