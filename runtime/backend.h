@@ -54,10 +54,12 @@ class Backend {
   virtual void Sleep(double seconds) = 0;
   // Local time of day in seconds since midnight.
   virtual double TimeOfDay() = 0;
-  // Blocks until input arrives, the program is asked to end, or the timeout passes.
+  // Blocks until input arrives, the program is asked to end, or the timeout passes. Called by
+  // WaitForKey after it found no key waiting, having seen WaitingInputFeedCount() feeds
+  // (input.h): a backend may return at once when InputFeedCount() differs from that.
   virtual void WaitForInput(double timeout_seconds) = 0;
-  // The program polled its input and found nothing queued (tests use this to know when a
-  // program has worked off its input and is idle).
+  // The program polled its input and found every queue that it reads empty (tests use this to
+  // know when a program has worked off its input and is idle).
   virtual void InputPolledEmpty() {}
   // RequestProgramEnd was called (from any thread): a backend wakes a program blocked in
   // WaitForInput or Sleep here.

@@ -6,7 +6,11 @@
 #include "runtime/types.h"
 
 // Presentation: the runtime presents the screen by itself until the first DisplayFrame; from
-// then on only at each DisplayFrame.
+// then on only at each DisplayFrame. Frames are taken on the program thread only. Presenting
+// by itself means: at a runtime turn when the screen has changed and 1/60 s has passed since
+// the last such presentation, and always before a wait (WaitForKey, Delay, LimitFrameRate) or
+// after a poll that found nothing when the screen has changed. DisplayFrame presents when the
+// screen has changed since the last presentation and skips an unchanged frame.
 TruthValue AutoDisplayOn();
 void EnableAutoDisplay();
 void DisplayFrame();
@@ -22,10 +26,10 @@ void SetWindowTitle(const RuntimeString& title);
 // The window's top-left corner at a desktop pixel, as soon as the window exists.
 void PlaceWindow(std::int32_t x, std::int32_t y);
 
-// Closes files, prints "Press any key to continue" on the bottom text row, presents, waits for
-// a key and ends the program.
+// Closes files, prints "Press any key to continue" on the bottom text row of the screen,
+// presents (in either mode), waits for a key and ends the program with status 0.
 [[noreturn]] void EndProgram();
-// Ends the program at once, without a message.
+// Ends the program at once, without a message, with status 0.
 [[noreturn]] void StopProgram();
 
 // The runtime's turn, taken inside its operations: ends the program when the window has been
