@@ -80,24 +80,44 @@ ImageHandle DecodePng(const std::vector<unsigned char>& bytes) {
   return handle;
 }
 
+// Pixels of 1 (grey), 2 (grey, alpha), 3 (RGB) or 4 (RGBA) bytes to ARGB pixels.
+std::vector<ArgbColor> ChannelsToArgb(const unsigned char* data, int channels, std::size_t count) {
+  std::vector<ArgbColor> pixels(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char* p = data + std::size_t(channels) * i;
+    ArgbColor r = p[0], g = p[0], b = p[0], a = 0xFF;
+    if (channels == 2) a = p[1];
+    if (channels >= 3) {
+      g = p[1];
+      b = p[2];
+    }
+    if (channels == 4) a = p[3];
+    pixels[i] = a << 24 | r << 16 | g << 8 | b;
+  }
+  return pixels;
+}
+
+// The image is decoded in its own channel count and widened to ARGB here: stb_image's own
+// conversion to four channels reads past the end of 16-bit PNM pixel data.
 ImageHandle DecodeOther(const std::vector<unsigned char>& bytes) {
   if (bytes.size() > std::size_t(INT32_MAX)) return kNoImage;
   const int length = int(bytes.size());
   int width = 0, height = 0, channels = 0;
   if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0) return kNoImage;
   if (!graphics::SizeAllowed(width, height)) return kNoImage;
-  unsigned char* rgba = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
-  if (rgba == nullptr) return kNoImage;
+  unsigned char* data = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 0);
+  if (data == nullptr) return kNoImage;
   ImageHandle handle = kNoImage;
-  if (graphics::SizeAllowed(width, height)) {
+  if (graphics::SizeAllowed(width, height) && channels >= 1 && channels <= 4) {
     try {
-      handle = graphics::AdoptPixels(width, height,
-                                     ToArgb(rgba, std::size_t(width) * std::size_t(height)));
+      handle = graphics::AdoptPixels(
+          width, height,
+          ChannelsToArgb(data, channels, std::size_t(width) * std::size_t(height)));
     } catch (const std::bad_alloc&) {
       handle = kNoImage;
     }
   }
-  stbi_image_free(rgba);
+  stbi_image_free(data);
   return handle;
 }
 

@@ -321,6 +321,37 @@ TEST_F(GraphicsTest, LoadImageDecodesPngAndBmp) {
   EXPECT_TRUE(Errors().empty());
 }
 
+// Grey and 16-bit files come in with fewer channels or wider samples than the screen's pixels.
+// (The 16-bit samples are 0 or 65535 only: the decoder's byte order for the others is its own.)
+TEST_F(GraphicsTest, LoadImageWidensGreyAnd16BitPnm) {
+  ScratchDir dir;
+  auto bytes = [](const std::string& header, std::vector<unsigned char> samples) {
+    std::vector<unsigned char> b(header.begin(), header.end());
+    b.insert(b.end(), samples.begin(), samples.end());
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> file;
+    std::vector<ArgbColor> pixels;
+  };
+  const Case cases[] = {
+      {"grey8.pgm", bytes("P5\n2 1\n255\n", {0x10, 0xF0}), {0xFF101010, 0xFFF0F0F0}},
+      {"grey16.pgm",
+       bytes("P5\n3 2\n65535\n", {0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}),
+       {0xFF000000, kWhite, 0xFF000000, kWhite, kWhite, 0xFF000000}},
+      {"rgb16.ppm", bytes("P6\n1 1\n65535\n", {0xFF, 0xFF, 0, 0, 0xFF, 0xFF}), {0xFFFF00FF}},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dir.File(c.name), c.file);
+    const ImageHandle image = LoadImage(dir.File(c.name));
+    ASSERT_LT(image, -1) << c.name;
+    EXPECT_EQ(SnapshotImage(image).pixels, c.pixels) << c.name;
+    FreeImage(image);
+  }
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(GraphicsTest, LoadImageGivesMinusOneForBadFiles) {
   ScratchDir dir;
   std::vector<unsigned char> png;
