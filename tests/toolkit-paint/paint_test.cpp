@@ -422,44 +422,63 @@ TEST(PaintTextBox, CellsPagesAndCursorBar) {
 
 // ---- List boxes -----------------------------------------------------------------------------
 
+// The mismatches between an unfocused list box (and 19 columns right of it) and its expected
+// picture: the fill, the bar of the Cursor row, and each shown row's bytes centred in cells
+// of the given width; `shift` moves the expected text one pixel right.
+int ListRowMismatches(const Control& c, int cell, const std::vector<std::string>& rows,
+                      int shift) {
+  SetFont(FontBySize(c.FontHeight));
+  const ImageHandle ref = CopyOfScreen();
+  FillExpected(ref, c.X + 1, c.Y + 1, c.X + c.W - 1, c.Y + c.H - 1, c.BackColor);
+  FillExpected(ref, c.X + c.W, c.Y, c.X + c.W, c.Y + c.H, kWhite);
+  FillExpected(ref, c.X + c.W + 1, c.Y, c.X + c.W + 19, c.Y + c.H, kWindowBack);
+  for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+    const int y = c.Y + c.FontHeight * r;
+    ArgbColor ink = c.ForeColor;
+    if (r == c.Cursor) {
+      FillExpected(ref, c.X + 1, y, c.X + c.W - 1, y + c.FontHeight, c.ForeColor);
+      ink = c.BackColor;
+    }
+    for (int j = 1; j <= static_cast<int>(rows[r - 1].size()); ++j) {
+      const std::string b = rows[r - 1].substr(j - 1, 1);
+      const int x = c.X + 4 + (j - 1) * cell + HalfToEven(cell - PrintWidth(b));
+      DrawExpectedText(ref, c.FontHeight, x + shift, y, b, ink);
+    }
+  }
+  const int n = CountMismatches(ref, c.X + 1, c.Y + 1, c.X + c.W + 19, c.Y + c.H - 1);
+  FreeImage(ref);
+  return n;
+}
+
 TEST(PaintListBox, RowsSelectionBarAndCells) {
   const ArgbColor fore = Rgb(224, 224, 252), back = Rgb(84, 84, 168);
   const std::string long_item = "abcdefghijklmnopqrst";  // 20 bytes, 15 cells shown
-  int mismatches = -1, shifted = -1;
+  std::vector<int> mismatches, shifted;
   ImageSnapshot page2;
   std::int32_t last_pos = 0;
   std::vector<std::string> selected;
   auto run = RunProgram([&] {
     OpenTestWindow(500, 400);
     AddControl(ListBox, 320, 20, 100, 100, 20, 0, 0, "");  // focused, empty: one empty item
+    // Height 10: cells of 6 (6.5 to even), 18 cells across, 8 rows; the selected row's text
+    // is drawn in the fill colour on the bar.
+    const std::int32_t k = AddControl(ListBox, 100, 220, 120, 100, 10, 0, 0,
+                                      "The quick brown fox jumps~over~the lazy dog");
+    Controls(k).Cursor = 3;
+    PaintListBox(k, 0);
+    // Height 20: cells of 13, 15 cells across, 5 rows; the bar on the empty item of row 2.
     const std::int32_t i = AddControl(ListBox, 100, 40, 200, 150, 20, 0, 0,
                                       long_item + "~~c~d~e~f~g");
     Control& c = Controls(i);
     c.Cursor = 2;
     PaintListBox(i, 0);
     last_pos = c.LastPos;
-
-    // Expected: the fill, the bar over row 2 (rows 80 to 100), the items of rows 1, 3, 4 and
-    // 5, each byte centred in a cell of 13 pixels; past the right edge the window background.
-    SetFont(FontBySize(20));
     for (int shift = 0; shift <= 1; ++shift) {
-      const ImageHandle ref = CopyOfScreen();
-      FillExpected(ref, 101, 41, 299, 189, back);
-      FillExpected(ref, 300, 40, 300, 190, kWhite);
-      FillExpected(ref, 301, 40, 319, 190, kWindowBack);
-      const std::string rows[] = {long_item.substr(0, 15), "", "c", "d", "e"};
-      for (int r = 1; r <= 5; ++r) {
-        const int y = 40 + 20 * r;
-        if (r == 2) FillExpected(ref, 101, y, 299, y + 20, fore);
-        for (int j = 1; j <= static_cast<int>(rows[r - 1].size()); ++j) {
-          const std::string b = rows[r - 1].substr(j - 1, 1);
-          const int x = 104 + (j - 1) * 13 + HalfToEven(13 - PrintWidth(b));
-          DrawExpectedText(ref, 20, x + shift, y, b, fore);
-        }
-      }
-      const int n = CountMismatches(ref, 101, 41, 319, 189);
-      (shift == 0 ? mismatches : shifted) = n;
-      FreeImage(ref);
+      (shift == 0 ? mismatches : shifted)
+          .push_back(ListRowMismatches(c, 13, {long_item.substr(0, 15), "", "c", "d", "e"}, shift));
+      (shift == 0 ? mismatches : shifted)
+          .push_back(ListRowMismatches(Controls(k), 6, {"The quick brown fo", "over", "the lazy dog"},
+                                       shift));
     }
 
     selected.push_back(SelectedItem(i));  // page 1, row 2: the empty item
@@ -474,8 +493,10 @@ TEST(PaintListBox, RowsSelectionBarAndCells) {
     selected.push_back(SelectedItem(i));  // error 9, then the first item
   });
   EXPECT_EQ(last_pos, 7);
-  EXPECT_EQ(mismatches, 0);
-  EXPECT_GT(shifted, 0);
+  EXPECT_EQ(mismatches, (std::vector<int>{0, 0}));
+  ASSERT_EQ(shifted.size(), 2u);
+  EXPECT_GT(shifted[0], 0);
+  EXPECT_GT(shifted[1], 0);
   EXPECT_EQ(selected, (std::vector<std::string>{"", "c", "g", long_item}));
   ASSERT_EQ(run->Errors().size(), 1u);
   EXPECT_EQ(run->Errors()[0].code, 9);
