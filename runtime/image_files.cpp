@@ -80,6 +80,42 @@ ImageHandle DecodePng(const std::vector<unsigned char>& bytes) {
   return handle;
 }
 
+// False for a JPEG file with a Huffman table of more than 256 codes: stb_image writes such a
+// table past the end of its arrays. Every segment that holds tables is looked at, also those
+// between the scans of a progressive file; a table is read as the decoder reads it, on past the
+// segment's end when the segment's length says so.
+bool JpegHuffmanTablesFit(const std::vector<unsigned char>& b) {
+  if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return true;
+  auto at = [&](std::size_t i) -> std::size_t { return i < b.size() ? b[i] : 0; };
+  std::size_t i = 2;
+  while (i + 1 < b.size()) {
+    const std::size_t marker = b[i + 1];
+    // Scan data, fill bytes, stuffed zeros and the markers without a length are stepped over.
+    if (b[i] != 0xFF || marker == 0xFF) {
+      ++i;
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+      i += 2;
+      continue;
+    }
+    const std::size_t length = at(i + 2) << 8 | at(i + 3);
+    if (marker == 0xC4) {
+      long left = long(length) - 2;
+      std::size_t table = i + 4;
+      while (left > 0 && table < b.size()) {
+        std::size_t codes = 0;
+        for (std::size_t k = 1; k <= 16; ++k) codes += at(table + k);
+        if (codes > 256) return false;
+        left -= long(17 + codes);
+        table += 17 + codes;
+      }
+    }
+    i += 2 + length;
+  }
+  return true;
+}
+
 // Pixels of 1 (grey), 2 (grey, alpha), 3 (RGB) or 4 (RGBA) bytes to ARGB pixels.
 std::vector<ArgbColor> ChannelsToArgb(const unsigned char* data, int channels, std::size_t count) {
   std::vector<ArgbColor> pixels(count);
@@ -103,6 +139,7 @@ ImageHandle DecodeOther(const std::vector<unsigned char>& bytes) {
   if (bytes.size() > std::size_t(INT32_MAX)) return kNoImage;
   const int length = int(bytes.size());
   int width = 0, height = 0, channels = 0;
+  if (!JpegHuffmanTablesFit(bytes)) return kNoImage;
   if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0) return kNoImage;
   if (!graphics::SizeAllowed(width, height)) return kNoImage;
   unsigned char* data = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 0);

@@ -371,9 +371,16 @@ TEST_F(GraphicsTest, LoadImageGivesMinusOneForBadFiles) {
   for (int i = 0; i < 4; ++i) huge[29 + i] = (crc >> (24 - 8 * i)) & 0xFF;
   WriteBytes(dir.File("huge.png"), huge);
   WriteBytes(dir.File("huge.bmp"), Bmp2x2(kRed, kRed, kRed, kRed, 60000));
+  // A JPEG Huffman table of 16 x 17 = 272 codes, more than a table can hold.
+  std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0x23, 0x00};
+  jpeg.insert(jpeg.end(), 16, 0x11);
+  jpeg.insert(jpeg.end(), 272, 0x00);
+  jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+  WriteBytes(dir.File("codes.jpg"), jpeg);
 
   for (const char* name :
-       {"truncated.png", "garbage.jpg", "empty.png", "huge.png", "huge.bmp", "missing.png"}) {
+       {"truncated.png", "garbage.jpg", "empty.png", "huge.png", "huge.bmp", "codes.jpg",
+        "missing.png"}) {
     EXPECT_EQ(LoadImage(dir.File(name)), kNoImage) << name;
   }
   EXPECT_EQ(LoadImage(""), kNoImage);
