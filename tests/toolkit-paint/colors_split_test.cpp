@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/quillet.h"
+#include "program.h"
 
 namespace {
 
@@ -81,6 +81,26 @@ TEST(SplitText, GrowsInStepsOfAThousandForLongLists) {
   EXPECT_EQ(a(1), "1");
   EXPECT_EQ(a(1001), "1001");
   EXPECT_EQ(a(2500), "2500");
+}
+
+// Arrays that SplitText cannot fill: reported as run-time errors, never a crash.
+TEST(SplitText, ArrayWithoutBoundsOrOfFixedSizeRaisesErrors) {
+  std::string first_fixed;
+  std::int32_t fixed_upper = 0;
+  auto run = RunProgram([&] {
+    RtArray<RuntimeString> none;
+    SplitText("a~b", "~", none);  // 9: no bounds yet
+    RtArray<RuntimeString> fixed(1, 1, ArrayKind::kFixed);
+    SplitText("a~b", "~", fixed);  // 10 when it should grow, 9 for the piece behind it, 10 again
+    first_fixed = fixed(1);
+    fixed_upper = fixed.Upper();
+  });
+  std::vector<int> codes;
+  for (const auto& e : run->Errors()) codes.push_back(e.code);
+  EXPECT_EQ(codes, (std::vector<int>{9, 10, 9, 10}));
+  EXPECT_EQ(fixed_upper, 1);
+  EXPECT_EQ(first_fixed, "b");  // the out-of-range piece went to the lowest element
+  EXPECT_EQ(run->ExitStatus(), 0);
 }
 
 }  // namespace
