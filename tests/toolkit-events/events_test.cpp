@@ -257,6 +257,26 @@ TEST_F(EventLoop, TabAndShiftTabWrapAndSkipLabels) {
   EXPECT_TRUE(Calls().empty());
 }
 
+TEST_F(EventLoop, WithoutFocusKeysDoNothingAndTabFindsAControl) {
+  Start(FocusOn(0));
+  run_->TypeText("ab");
+  run_->Wheel(2);
+  Settle();
+  Snapshot s = Now();
+  EXPECT_EQ(s.focus, 0);
+  EXPECT_EQ(s.text, "");
+  EXPECT_EQ(s.list_cursor, 1);
+  Key(kTab);
+  EXPECT_EQ(Now().focus, kBox);
+
+  run_.reset();
+  Start(FocusOn(0));
+  run_->PressKey(kRightShift);
+  Settle();
+  Key(kTab);
+  EXPECT_EQ(Now().focus, kProbe);
+}
+
 TEST_F(EventLoop, EnterOnAButtonPassesFocusIndexItselfThenMovesOn) {
   Start(FocusOn(kGo));
   Key(kEnter);
@@ -466,6 +486,37 @@ TEST_F(EventLoop, PictureClicksAreRelativeToThePicture) {
   EXPECT_EQ(c[0].x, 10);
   EXPECT_EQ(c[0].y, 37);
   EXPECT_EQ(c[0].focus, kProbe);
+}
+
+// MoveFocus with no control that can take the focus leaves FocusIndex where it is, and
+// returns. No window is needed: nothing is painted then.
+TEST(MoveFocus, WithNothingToFocusLeavesTheFocusAlone) {
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> kinds;
+    std::int32_t focus;
+    std::int32_t step;
+  };
+  const Case cases[] = {
+      {"no controls", {}, 0, 1},
+      {"no controls, backwards", {}, 0, -1},
+      {"labels only", {Label, Label, Label}, 2, 1},
+      {"labels only, backwards", {Label, Label}, 1, -1},
+      {"labels only, no focus yet", {Label}, 0, 1},
+      // Step 2 from control 4 runs 6 -> 1 -> 3 -> 5 -> 1 ...: only labels on that path.
+      {"a step that only meets labels", {Label, Button, Label, Button}, 4, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeclareQuillet();
+    const std::int32_t n = static_cast<std::int32_t>(c.kinds.size());
+    Controls.Resize(0, n);
+    for (std::int32_t i = 1; i <= n; ++i) Controls(i).Kind = c.kinds[static_cast<std::size_t>(i - 1)];
+    ControlCount = n;
+    FocusIndex = c.focus;
+    MoveFocus(c.step);
+    EXPECT_EQ(FocusIndex, c.focus);
+  }
 }
 
 }  // namespace
