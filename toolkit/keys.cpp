@@ -82,6 +82,21 @@ void Clear(Control& c) {
 
 void RecountLastPos(Control& c) { c.LastPos = Narrow(Wide(c.Text.size()) + 1); }
 
+// One position back: within the page, or to the last cell or row of the page before. False
+// at the first position.
+bool StepBack(Control& c) {
+  if (c.Cursor > 1) {
+    c.Cursor = c.Cursor - 1;
+    return true;
+  }
+  if (c.Page > 1) {
+    c.Page = c.Page - 1;
+    c.Cursor = c.PageSize;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TextBoxKey(std::int32_t index, KeyHitCode key, TruthValue shift) {
@@ -91,14 +106,7 @@ void TextBoxKey(std::int32_t index, KeyHitCode key, TruthValue shift) {
 
   switch (key) {
     case keys::kLeft:
-      if (c.Cursor > 1) {
-        c.Cursor = c.Cursor - 1;
-        repaint = true;
-      } else if (c.Page > 1) {
-        c.Page = c.Page - 1;
-        c.Cursor = c.PageSize;
-        repaint = true;
-      }
+      repaint = StepBack(c);
       break;
     case keys::kRight:
       repaint = Advance(c, p);
@@ -133,12 +141,7 @@ void TextBoxKey(std::int32_t index, KeyHitCode key, TruthValue shift) {
         // The byte before the cursor goes (when there is one at p - 1).
         c.Text = Head(c.Text, p - 2) + Tail(c.Text, p);
         RecountLastPos(c);
-        if (c.Cursor > 1) {
-          c.Cursor = c.Cursor - 1;
-        } else {
-          c.Page = c.Page - 1;
-          c.Cursor = c.PageSize;
-        }
+        StepBack(c);
         repaint = true;
       }
       break;
@@ -178,14 +181,7 @@ void ListBoxKey(std::int32_t index, KeyHitCode key) {
 
   switch (key) {
     case keys::kUp:
-      if (c.Cursor > 1) {
-        c.Cursor = c.Cursor - 1;
-        repaint = true;
-      } else if (c.Page > 1) {
-        c.Page = c.Page - 1;
-        c.Cursor = c.PageSize;
-        repaint = true;
-      }
+      repaint = StepBack(c);
       break;
     case keys::kDown:
       if (c.Cursor < size && p < last) {

@@ -2,18 +2,10 @@
 // kind. Every painter redraws its whole control from the record and presents the screen.
 #include <cstdint>
 
+#include "toolkit/paint_frame.h"
 #include "toolkit/quillet.h"
 
 namespace {
-
-// The inclusive box of a control, in doubles so that X + W cannot overflow.
-struct Box {
-  double x1, y1, x2, y2;
-};
-Box BoxOf(const Control& c) {
-  return {static_cast<double>(c.X), static_cast<double>(c.Y),
-          static_cast<double>(c.X) + c.W, static_cast<double>(c.Y) + c.H};
-}
 
 // The image of a button or label: handles below -1 are loaded images; 0 means none and -1 a
 // file that did not load.
@@ -21,7 +13,7 @@ bool HasImage(const Control& c) { return c.Page < -1; }
 
 // The whole image stretched onto the control's box on the screen, blended by its alpha.
 void PutImageOnBox(const Control& c) {
-  const Box b = BoxOf(c);
+  const ControlBox b = BoxOf(c);
   PutImage(b.x1, b.y1, b.x2, b.y2, c.Page, kScreen);
 }
 
@@ -56,7 +48,7 @@ void PaintControl(float index, float focus) {
 
 void PaintButton(std::int32_t index, std::int32_t focus) {
   const Control& c = Controls(index);
-  const Box b = BoxOf(c);
+  const ControlBox b = BoxOf(c);
   if (HasImage(c)) {
     // The box is not filled first: transparent parts of the image keep what lies under them.
     PutImageOnBox(c);
@@ -75,21 +67,13 @@ void PaintButton(std::int32_t index, std::int32_t focus) {
     PrintStringAt(tx, ty, c.Text);
   }
 
-  if (focus != 0) {
-    DrawLine(b.x1, b.y1, b.x2, b.y2, White, LineShape::kBox);
-  } else {
-    // Raised: light top and left, then dark right and bottom over the two far corners.
-    DrawLine(b.x1, b.y1, b.x2, b.y1, White);
-    DrawLine(b.x1, b.y1, b.x1, b.y2, White);
-    DrawLine(b.x2, b.y1, b.x2, b.y2, Black);
-    DrawLine(b.x1, b.y2, b.x2, b.y2, Black);
-  }
+  DrawControlEdges(b, focus, White, Black);  // raised
   DisplayFrame();
 }
 
 void PaintLabel(std::int32_t index) {
   const Control& c = Controls(index);
-  const Box b = BoxOf(c);
+  const ControlBox b = BoxOf(c);
   if (HasImage(c)) {
     PutImageOnBox(c);
   } else {
@@ -124,7 +108,7 @@ void PaintLabel(std::int32_t index) {
 
 void PaintPicture(std::int32_t index, std::int32_t focus) {
   const Control& c = Controls(index);
-  const Box b = BoxOf(c);
+  const ControlBox b = BoxOf(c);
   // The caption is drawn into the picture's own image, which then goes onto the screen. A
   // picture whose image could not be made (Page 0) shows only its frame.
   if (!c.Text.empty() && c.Page < -1) {

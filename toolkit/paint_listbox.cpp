@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "toolkit/paint_frame.h"
 #include "toolkit/quillet.h"
 
 namespace {
@@ -57,21 +58,8 @@ RuntimeString SelectedItem(std::int32_t index) {
 
 void PaintListBox(std::int32_t index, std::int32_t focus) {
   Control& c = Controls(index);
-  const double x1 = c.X;
-  const double y1 = c.Y;
-  const double x2 = static_cast<double>(c.X) + c.W;
-  const double y2 = static_cast<double>(c.Y) + c.H;
-
-  DrawLine(x1, y1, x2, y2, c.BackColor, LineShape::kFilledBox);
-  if (focus != 0) {
-    DrawLine(x1, y1, x2, y2, White, LineShape::kBox);
-  } else {
-    // Sunken: dark top and left, then light right and bottom.
-    DrawLine(x1, y1, x2, y1, Black);
-    DrawLine(x1, y1, x1, y2, Black);
-    DrawLine(x2, y1, x2, y2, White);
-    DrawLine(x1, y2, x2, y2, White);
-  }
+  const ControlBox box = BoxOf(c);
+  DrawFieldFrame(c, focus);
 
   const RtArray<RuntimeString> items = ItemsOf(c);
   c.LastPos = ArrayUpperBound(items);
@@ -87,7 +75,7 @@ void PaintListBox(std::int32_t index, std::int32_t focus) {
     if (r != c.Cursor) {
       SetColors(c.ForeColor);
     } else {
-      DrawLine(x1 + 1, y, x2 - 1, y + c.FontHeight, c.ForeColor, LineShape::kFilledBox);
+      DrawLine(box.x1 + 1, y, box.x2 - 1, y + c.FontHeight, c.ForeColor, LineShape::kFilledBox);
       SetColors(c.BackColor);
     }
     const RuntimeString& item = items(ClampToInt32(n));

@@ -4,25 +4,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "toolkit/paint_frame.h"
 #include "toolkit/quillet.h"
 
 void PaintTextBox(std::int32_t index, std::int32_t focus) {
   Control& c = Controls(index);
-  const double x1 = c.X;
-  const double y1 = c.Y;
-  const double x2 = static_cast<double>(c.X) + c.W;
-  const double y2 = static_cast<double>(c.Y) + c.H;
-
-  DrawLine(x1, y1, x2, y2, c.BackColor, LineShape::kFilledBox);
-  if (focus != 0) {
-    DrawLine(x1, y1, x2, y2, White, LineShape::kBox);
-  } else {
-    // Sunken: dark top and left, then light right and bottom over the two far corners.
-    DrawLine(x1, y1, x2, y1, Black);
-    DrawLine(x1, y1, x1, y2, Black);
-    DrawLine(x2, y1, x2, y2, White);
-    DrawLine(x1, y2, x2, y2, White);
-  }
+  const ControlBox b = BoxOf(c);
+  DrawFieldFrame(c, focus);
 
   c.LastPos = static_cast<std::int32_t>(static_cast<std::int64_t>(c.Text.size()) + 1);
 
@@ -43,9 +31,9 @@ void PaintTextBox(std::int32_t index, std::int32_t focus) {
     const double x = c.X + 4.0 + (j - 1.0) * c.CharSpan;
     if (c.Cursor == j && focus != 0) {
       // Drawn before this cell's character, so the character lies over the bar.
-      DrawLine(x - 1, y1 + 3, x - 1, y2 - 3, Black, LineShape::kFilledBox);
-      DrawLine(x, y1 + 3, x, y2 - 3, 0xFF888888u, LineShape::kFilledBox);
-      DrawLine(x + 1, y1 + 3, x + 1, y2 - 3, White, LineShape::kFilledBox);
+      DrawLine(x - 1, b.y1 + 3, x - 1, b.y2 - 3, Black, LineShape::kFilledBox);
+      DrawLine(x, b.y1 + 3, x, b.y2 - 3, 0xFF888888u, LineShape::kFilledBox);
+      DrawLine(x + 1, b.y1 + 3, x + 1, b.y2 - 3, White, LineShape::kFilledBox);
     }
     PrintStringAt(x + offset, text_y, ch);
   }
