@@ -85,9 +85,12 @@ ImageHandle DecodePng(const std::vector<unsigned char>& bytes) {
 // between the scans of a progressive file; a table is read as the decoder reads it, on past the
 // segment's end when the segment's length says so.
 bool JpegHuffmanTablesFit(const std::vector<unsigned char>& b) {
-  if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return true;
+  // The start marker, after any number of fill bytes 0xFF as the decoder allows.
+  std::size_t start = 0;
+  while (start < b.size() && b[start] == 0xFF) ++start;
+  if (start == 0 || start >= b.size() || b[start] != 0xD8) return true;
   auto at = [&](std::size_t i) -> std::size_t { return i < b.size() ? b[i] : 0; };
-  std::size_t i = 2;
+  std::size_t i = start + 1;
   while (i + 1 < b.size()) {
     const std::size_t marker = b[i + 1];
     // Scan data, fill bytes, stuffed zeros and the markers without a length are stepped over.

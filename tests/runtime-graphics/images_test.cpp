@@ -377,10 +377,12 @@ TEST_F(GraphicsTest, LoadImageGivesMinusOneForBadFiles) {
   jpeg.insert(jpeg.end(), 272, 0x00);
   jpeg.insert(jpeg.end(), {0xFF, 0xD9});
   WriteBytes(dir.File("codes.jpg"), jpeg);
+  jpeg.insert(jpeg.begin(), {0xFF, 0xFF});  // fill bytes before the start marker
+  WriteBytes(dir.File("filled.jpg"), jpeg);
 
   for (const char* name :
        {"truncated.png", "garbage.jpg", "empty.png", "huge.png", "huge.bmp", "codes.jpg",
-        "missing.png"}) {
+        "filled.jpg", "missing.png"}) {
     EXPECT_EQ(LoadImage(dir.File(name)), kNoImage) << name;
   }
   EXPECT_EQ(LoadImage(""), kNoImage);
