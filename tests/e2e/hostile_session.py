@@ -1,0 +1,43 @@
+"""Sessions of the two games for the hostile-input checks: a word list of one word, so that the
+secret word is known."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+import zintra_e2e
+
+ZINTRA3 = zintra_e2e.program_path("ZINTRA3")
+GUI_ZINTRA = zintra_e2e.program_path("GUI_ZINTRA")
+
+SECRET = "crane"
+GREEN = (0, 128, 0)
+
+
+def start(test, program, word_list=SECRET + "\r\n", timeout=30):
+    """Starts a game in a directory with the given word list (None: no word list) and the
+    editor word file; waits for its window. Cleaned up when the test ends."""
+    if program is None:
+        raise unittest.SkipTest("the program was not built")
+    files = tempfile.mkdtemp(prefix="zintra-hostile-")
+    test.addCleanup(shutil.rmtree, files, True)
+    data = [os.path.join(zintra_e2e.data_dir(), "5 Letter Words Z3.txt")]
+    if word_list is not None:
+        path = os.path.join(files, "5l_words.txt")
+        with open(path, "w", newline="") as f:
+            f.write(word_list)
+        data.append(path)
+    session = zintra_e2e.Session(program, data_files=data, timeout=timeout)
+    test.addCleanup(session.cleanup)
+    session.wait_window()
+    return session
+
+
+def board_row_green(session, turn=1):
+    """Green pixels on the clipboard game's board row of a try (24-pixel rows from row 2)."""
+    return session.screenshot().count(GREEN, (0, 24 * turn, 600, 24))
+
+
+def alive(session):
+    return session.process.poll() is None

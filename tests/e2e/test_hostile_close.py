@@ -1,0 +1,77 @@
+"""Both games closed in each of their waits: the rules screen, the wait for Enter or the event
+loop with its frame limit, a result or message box, and the error dialog (no word list). Each
+ends with status 0."""
+
+import unittest
+
+from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, board_row_green, start
+
+# The windowed game's message box over its 1200 x 680 window: the title row's background.
+MESSAGE_TITLE = (225, 225, 255)
+
+
+def clipboard_game_states():
+    def rules(s):
+        pass
+
+    def wait_for_enter(s):
+        s.key("space")
+        s.wait_until(lambda: s.opened_documents(), what="the editor word file to open")
+
+    def result(s):
+        s.key("space")
+        s.set_clipboard(SECRET)
+        s.key("Return")
+        s.wait_until(lambda: board_row_green(s) > 500, what="the win line")
+
+    def error_dialog(s):
+        s.key("space")
+        s.wait_error_line("53.*File not found")
+
+    return [("rules", rules, True), ("wait for Enter", wait_for_enter, True),
+            ("result", result, True), ("error dialog", error_dialog, False)]
+
+
+def windowed_game_states():
+    def rules(s):
+        pass
+
+    def event_loop(s):
+        s.key("space")
+        s.wait_window("^" + SECRET + "$")  # the title is the secret once the board stands
+
+    def message_box(s):
+        # Enter leaves the rules and is then the event loop's first key: it checks the empty
+        # first guess box, which brings a message box.
+        s.key("Return")
+        s.wait_window("^" + SECRET + "$")
+        s.wait_until(lambda: s.screenshot().pixel(370, 320) == MESSAGE_TITLE,
+                     what="the message box")
+
+    def error_dialog(s):
+        s.key("space")
+        s.wait_error_line("53.*File not found")
+
+    return [("rules", rules, True), ("event loop", event_loop, True),
+            ("message box", message_box, True), ("error dialog", error_dialog, False)]
+
+
+class CloseTest(unittest.TestCase):
+    def close_in_each_state(self, program, states):
+        for name, reach, with_word_list in states:
+            with self.subTest(name):
+                s = start(self, program, word_list=(SECRET + "\r\n") if with_word_list else None)
+                reach(s)
+                s.close_window()
+                self.assertEqual(s.wait_exit(), 0)
+                s.cleanup()
+
+    def test_clipboard_game(self):
+        self.close_in_each_state(ZINTRA3, clipboard_game_states())
+
+    def test_windowed_game(self):
+        self.close_in_each_state(GUI_ZINTRA, windowed_game_states())
+
+
+if __name__ == "__main__":
+    unittest.main()
