@@ -15,6 +15,8 @@
 namespace {
 
 constexpr std::size_t kMouseQueueSize = 65536;
+// The longest that ReadKey waits for input when every queue is empty.
+constexpr double kEmptyReadKeyPause = 0.002;
 
 struct TypedKey {
   RuntimeString bytes;
@@ -112,6 +114,11 @@ RuntimeString ReadKey() {
     all_empty = NoteEmptyPoll();
   }
   ReportIdle(all_empty);
+  // A program that polls for a key in a loop would keep a core busy: with nothing queued at
+  // all, give the processor away until input arrives, for a moment at most. This is no wait
+  // for a key (WaitingInputFeedCount stays as WaitForKey left it, behind the feeds), so a
+  // backend that ends its wait at once on unseen feeds does not block here at all.
+  if (all_empty) CurrentBackend().WaitForInput(kEmptyReadKeyPause);
   return "";
 }
 

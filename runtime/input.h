@@ -32,8 +32,10 @@ inline constexpr int kTypedKeyBufferSize = 15;
 KeyHitCode NextKeyHit();
 // Whether the key is held now (character codes, 256 x scan code, 100303/100304 for the Shifts).
 TruthValue KeyIsDown(KeyHitCode code);
-// The next typed key without waiting: "" when none, one byte for a character key, two bytes
-// (0 and the scan code) for an extended key.
+// The next typed key without waiting for one: "" when none, one byte for a character key, two
+// bytes (0 and the scan code) for an extended key. When every queue that the program reads is
+// empty it first gives the processor away for a moment (2 ms at most, ended by input), so that
+// a loop polling for a key does not keep a core busy.
 RuntimeString ReadKey();
 // Waits until a key is pressed; takes nothing out of the queues, so the key that ends the wait
 // is still queued for the next ReadKey or NextKeyHit. A key already waiting ends the wait at
