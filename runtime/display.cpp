@@ -1,10 +1,13 @@
 // Presentation, timing, the window and the end of the program.
 #include "runtime/display.h"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include <cstdio>
 
@@ -34,17 +37,52 @@ struct DisplayState {
 
 DisplayState g_display;
 
+// Frames that the backend has let go of, kept for the next presentations: a kept frame is
+// brought up to date by copying only what changed on the screen since it was taken, which is
+// far less than a whole screen when a program repaints one control at a time. A frame comes
+// back here (on whichever thread drops it last) only when nobody holds it any more. The pool is
+// never destroyed, as frames may come back while the process ends.
+struct FramePool {
+  static constexpr std::size_t kKept = 3;
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Frame>> free;
+};
+
+FramePool& Pool() {
+  static FramePool* pool = new FramePool;
+  return *pool;
+}
+
+void ReturnFrame(const Frame* frame) {
+  std::unique_ptr<Frame> owned(const_cast<Frame*>(frame));
+  FramePool& pool = Pool();
+  std::lock_guard lock(pool.mutex);
+  if (pool.free.size() < FramePool::kKept) pool.free.push_back(std::move(owned));
+}
+
+// The kept frame closest to the screen now (the newest), or a new one.
+std::unique_ptr<Frame> TakeFrame() {
+  FramePool& pool = Pool();
+  std::lock_guard lock(pool.mutex);
+  if (pool.free.empty()) return std::make_unique<Frame>();
+  auto newest = std::max_element(
+      pool.free.begin(), pool.free.end(),
+      [](const auto& a, const auto& b) { return a->generation < b->generation; });
+  std::unique_ptr<Frame> frame = std::move(*newest);
+  pool.free.erase(newest);
+  return frame;
+}
+
 void Present() {
-  ImageSnapshot snapshot = SnapshotImage(kScreen);
-  const std::uint64_t generation = ScreenGeneration();
-  g_display.presented_generation = generation;
-  if (snapshot.width <= 0 || snapshot.height <= 0) return;
-  auto frame = std::make_shared<Frame>();
-  frame->width = snapshot.width;
-  frame->height = snapshot.height;
-  frame->pixels = std::move(snapshot.pixels);
-  frame->generation = generation;
-  CurrentBackend().Present(std::move(frame));
+  std::unique_ptr<Frame> frame = TakeFrame();
+  frame->generation =
+      RefreshScreenCopy(frame->width, frame->height, frame->pixels, frame->generation);
+  g_display.presented_generation = frame->generation;
+  if (frame->width <= 0 || frame->height <= 0) {
+    ReturnFrame(frame.release());
+    return;
+  }
+  CurrentBackend().Present(std::shared_ptr<const Frame>(frame.release(), ReturnFrame));
 }
 
 bool ScreenChanged() { return ScreenGeneration() != g_display.presented_generation; }

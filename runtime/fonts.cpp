@@ -275,11 +275,15 @@ std::int32_t DrawChar(Image& image, Font& font, std::int32_t x, std::int32_t y, 
         }
       }
     }
+    Touched(image, x, y, x + kBuiltinGlyphWidth - 1, y + kBuiltinGlyphHeight - 1);
     return kBuiltinGlyphWidth;
   }
   const Glyph& glyph = GlyphOf(font, byte);
   const std::int32_t advance = font.monospace ? font.cell_width : glyph.advance;
-  if (fill) FillRect(image, x, y, x + advance - 1, y + font.height - 1, background, image.blending);
+  if (fill) {
+    FillRect(image, x, y, x + advance - 1, y + font.height - 1, background, image.blending);
+    Touched(image, x, y, x + advance - 1, y + font.height - 1);
+  }
   // A fixed-width cell centres its glyph.
   const std::int32_t pen = x + (font.monospace ? (font.cell_width - glyph.advance) / 2 : 0);
   const std::uint32_t alpha = foreground >> 24;
@@ -298,6 +302,10 @@ std::int32_t DrawChar(Image& image, Font& font, std::int32_t x, std::int32_t y, 
       const ArgbColor color = (((alpha * cov[c] + 127) / 255) << 24) | rgb;
       row[c] = image.blending ? BlendOver(color, row[c]) : color;
     }
+  }
+  if (r0 < r1 && c0 < c1) {
+    const std::int32_t left = pen + glyph.left, top = y + glyph.top;
+    Touched(image, left + c0, top + r0, left + c1 - 1, top + r1 - 1);
   }
   return advance;
 }

@@ -33,8 +33,14 @@ bool SizeAllowed(std::int64_t width, std::int64_t height);
 // A new off-screen image with the default drawing state holding the given pixels; -1 when the
 // size is not allowed.
 ImageHandle AdoptPixels(std::int32_t width, std::int32_t height, std::vector<ArgbColor>&& pixels);
-// To be called after changing an image's pixels: keeps the screen's generation count.
+// To be called after changing an image's pixels: keeps the screen's generation count and the
+// record of what changed on it. Without a rectangle the whole image counts as changed; with one
+// (inclusive corners in any order, clipped here) only the pixels in it may have changed.
 void Touched(const Image& image);
+void Touched(const Image& image, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+             std::int32_t y2);
+// Counts a change whose pixels the routines that made it have recorded already.
+void TouchedWithin(const Image& image);
 
 // Nearest integer, an exact half to the even neighbour, kept within +-2^28 so that pixel
 // arithmetic never overflows.

@@ -25,6 +25,41 @@ constexpr std::int64_t kMaxPixels = std::int64_t(64) * 1024 * 1024;
 constexpr std::int32_t kDefaultScreenWidth = 640;
 constexpr std::int32_t kDefaultScreenHeight = 400;
 
+// What changed on the screen, so that a copy of it can be brought up to date by copying only
+// the changed part. Changes are gathered in `pending` until the next copy closes them into an
+// entry tagged with the generation of that moment.
+struct DamageRect {
+  std::int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // inclusive; empty when x1 > x2
+  bool whole = false;                             // the whole screen (or another screen)
+
+  bool Empty() const { return !whole && (x1 > x2 || y1 > y2); }
+  void Add(const DamageRect& r) {
+    if (r.whole) whole = true;
+    if (whole || r.Empty()) return;
+    if (Empty()) {
+      *this = r;
+      return;
+    }
+    x1 = std::min(x1, r.x1);
+    y1 = std::min(y1, r.y1);
+    x2 = std::max(x2, r.x2);
+    y2 = std::max(y2, r.y2);
+  }
+};
+
+struct ScreenDamage {
+  static constexpr std::size_t kEntries = 64;
+  struct Entry {
+    std::uint64_t generation = 0;
+    DamageRect rect;
+  };
+  DamageRect pending;
+  std::vector<Entry> entries;  // oldest first, at most kEntries
+  // Changes up to this generation are no longer told apart: a copy at or before it is redone
+  // whole.
+  std::uint64_t forgotten_through = 0;
+};
+
 struct Images {
   std::unordered_map<ImageHandle, std::unique_ptr<Image>> by_handle;
   ImageHandle next_handle = -2;
@@ -34,6 +69,7 @@ struct Images {
   ImageHandle destination = kScreen;
   ImageHandle source = kScreen;
   std::uint64_t generation = 0;
+  ScreenDamage damage;
 };
 
 Images& State() {
@@ -49,6 +85,7 @@ Image& Screen() {
     s.default_screen->width = kDefaultScreenWidth;
     s.default_screen->height = kDefaultScreenHeight;
     s.default_screen->pixels.assign(std::size_t(kDefaultScreenWidth) * kDefaultScreenHeight, 0);
+    s.damage.pending.whole = true;
   }
   return *s.default_screen;
 }
@@ -139,7 +176,7 @@ void CopyMapped(const Image& src, Image& dst, std::int32_t left, std::int32_t to
       for (std::int32_t i = x0; i < x1; ++i) to[i] = from[columns[i]];
     }
   }
-  Touched(dst);
+  Touched(dst, left + x0, top + y0, left + x1 - 1, top + y1 - 1);
 }
 
 // The whole source scaled by nearest pixel into the inclusive rectangle (x1, y1)-(x2, y2) of
@@ -237,6 +274,28 @@ Image& Destination() {
 }
 
 void Touched(const Image& image) {
+  if (!IsScreen(image)) return;
+  Images& s = State();
+  ++s.generation;
+  s.damage.pending.whole = true;
+}
+
+void Touched(const Image& image, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+             std::int32_t y2) {
+  if (!IsScreen(image)) return;
+  Images& s = State();
+  ++s.generation;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  DamageRect r;
+  r.x1 = std::max(x1, 0);
+  r.y1 = std::max(y1, 0);
+  r.x2 = std::min(x2, image.width - 1);
+  r.y2 = std::min(y2, image.height - 1);
+  s.damage.pending.Add(r);
+}
+
+void TouchedWithin(const Image& image) {
   if (IsScreen(image)) ++State().generation;
 }
 
@@ -328,6 +387,7 @@ void SetScreen(ImageHandle image) {
   s.screen_handle = image;
   s.default_screen.reset();
   ++s.generation;
+  s.damage.pending.whole = true;
 }
 
 void FreeImage(ImageHandle image) {
@@ -476,7 +536,7 @@ void MapTriangle(double sx1, double sy1, double sx2, double sy2, double sx3, dou
       row[x] = dst->blending ? graphics::BlendOver(color, row[x]) : color;
     }
   }
-  Touched(*dst);
+  Touched(*dst, std::int32_t(left), std::int32_t(top), std::int32_t(right), std::int32_t(bottom));
 }
 
 void EnableBlending() { graphics::Destination().blending = true; }
@@ -529,13 +589,14 @@ void DrawLine(double x1, double y1, double x2, double y2, ArgbColor color, LineS
       break;
     }
   }
-  Touched(image);
+  Touched(image, ax, ay, bx, by);
 }
 
 void SetPixel(double x, double y, ArgbColor color) {
   Image& image = graphics::Destination();
-  graphics::Plot(image, RoundPixel(x), RoundPixel(y), color);
-  Touched(image);
+  const std::int32_t px = RoundPixel(x), py = RoundPixel(y);
+  graphics::Plot(image, px, py, color);
+  Touched(image, px, py, px, py);
 }
 
 ArgbColor ReadPixel(double x, double y) {
@@ -557,6 +618,43 @@ ImageSnapshot SnapshotImage(ImageHandle image) {
 
 std::uint64_t ScreenGeneration() { return State().generation; }
 
+std::uint64_t RefreshScreenCopy(std::int32_t& width, std::int32_t& height,
+                                std::vector<ArgbColor>& pixels, std::uint64_t copied_generation) {
+  graphics::Images& s = State();
+  const Image& screen = graphics::Screen();
+  graphics::ScreenDamage& d = s.damage;
+  if (!d.pending.Empty()) {
+    if (d.entries.size() == graphics::ScreenDamage::kEntries) {
+      d.forgotten_through = d.entries.front().generation;
+      d.entries.erase(d.entries.begin());
+    }
+    d.entries.push_back(graphics::ScreenDamage::Entry{s.generation, d.pending});
+    d.pending = graphics::DamageRect{};
+  }
+  graphics::DamageRect changed;
+  if (copied_generation == 0 || copied_generation <= d.forgotten_through ||
+      copied_generation > s.generation || width != screen.width || height != screen.height ||
+      pixels.size() != screen.pixels.size()) {
+    changed.whole = true;
+  } else {
+    for (const graphics::ScreenDamage::Entry& e : d.entries) {
+      if (e.generation > copied_generation) changed.Add(e.rect);
+    }
+  }
+  if (changed.whole) {
+    width = screen.width;
+    height = screen.height;
+    pixels.assign(screen.pixels.begin(), screen.pixels.end());
+  } else if (!changed.Empty()) {
+    const std::size_t n = std::size_t(changed.x2 - changed.x1 + 1);
+    for (std::int32_t y = changed.y1; y <= changed.y2; ++y) {
+      const std::size_t at = std::size_t(y) * std::size_t(screen.width) + std::size_t(changed.x1);
+      std::copy_n(screen.pixels.data() + at, n, pixels.data() + at);
+    }
+  }
+  return s.generation;
+}
+
 void ResetGraphics() {
   auto& s = State();
   s.by_handle.clear();
@@ -566,5 +664,6 @@ void ResetGraphics() {
   s.destination = kScreen;
   s.source = kScreen;
   ++s.generation;  // whatever was presented is stale now
+  s.damage.pending.whole = true;
   graphics::ResetFonts();
 }

@@ -81,5 +81,11 @@ struct ImageSnapshot {
 ImageSnapshot SnapshotImage(ImageHandle image = kScreen);
 // Counts every change of the screen's pixels; presentation skips a frame that has not changed.
 std::uint64_t ScreenGeneration();
+// Brings a copy of the screen up to date and returns the screen's generation, which the caller
+// keeps with the copy. `pixels` (width x height) holds the screen as it was at
+// `copied_generation`, an earlier result of this call; only what changed since then is copied.
+// Generation 0, another size or a copy too old for the record of changes gets a whole copy.
+std::uint64_t RefreshScreenCopy(std::int32_t& width, std::int32_t& height,
+                                std::vector<ArgbColor>& pixels, std::uint64_t copied_generation);
 // Frees every image and font and forgets the screen (a new program run in the same process).
 void ResetGraphics();

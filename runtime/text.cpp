@@ -177,7 +177,7 @@ void PrintText(const RuntimeString& text, bool line_end) {
                                          image.background, fill);
     drawn = true;
   }
-  if (drawn) graphics::Touched(image);
+  if (drawn) graphics::TouchedWithin(image);  // DrawChar records the pixels of each character
   if (line_end) graphics::NewLine(image, layout);
 }
 
@@ -193,7 +193,7 @@ void PrintStringAt(double x, double y, const RuntimeString& text) {
     pen += graphics::DrawChar(image, font, std::int32_t(pen), top, static_cast<std::uint8_t>(c),
                               image.foreground, image.background, fill);
   }
-  graphics::Touched(image);
+  graphics::TouchedWithin(image);  // DrawChar records the pixels of each character
 }
 
 std::int32_t PrintWidth(const RuntimeString& text) {

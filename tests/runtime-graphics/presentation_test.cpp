@@ -1,0 +1,158 @@
+// Presented frames are brought up to date by copying only what changed on the screen since a
+// kept frame was taken. Random drawing of every kind, presented after each few steps while the
+// backend holds on to some frames and lets others go, must always present the screen exactly.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "runtime/backend.h"
+#include "runtime/display.h"
+#include "runtime/images.h"
+#include "runtime/text.h"
+
+namespace {
+
+// Keeps the newest frames (how many it keeps changes as the test goes, so that frames come
+// back to the runtime at different ages).
+class FrameKeeper final : public Backend {
+ public:
+  std::deque<std::shared_ptr<const Frame>> frames;
+  std::size_t keep = 1;
+  void Present(std::shared_ptr<const Frame> frame) override {
+    frames.push_back(std::move(frame));
+    while (frames.size() > keep) frames.pop_front();
+  }
+  void SetTitle(const std::string&) override {}
+  void PlaceWindow(int, int) override {}
+  std::string ReadClipboard() override { return ""; }
+  void OpenDocument(const std::string&) override {}
+  void PlayTone(double, double) override {}
+  bool ErrorDialog(int, const std::string&) override { return true; }
+  double Now() override { return 0; }
+  void Sleep(double) override {}
+  double TimeOfDay() override { return 0; }
+  void WaitForInput(double) override {}
+};
+
+class Presentation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRuntimeState();
+    ResetGraphics();
+    InstallBackend(&backend_);
+  }
+  void TearDown() override {
+    backend_.frames.clear();
+    ResetGraphics();
+    InstallBackend(nullptr);
+  }
+  FrameKeeper backend_;
+};
+
+TEST_F(Presentation, EveryFrameIsTheScreenAfterRandomDrawing) {
+  std::mt19937 rng(20240611);
+  auto coord = [&](int limit) { return int(rng() % unsigned(limit + 80)) - 40; };
+  auto colour = [&]() -> ArgbColor {
+    const ArgbColor alpha = (rng() % 3 == 0) ? ArgbColor(rng() % 256) << 24 : 0xFF000000u;
+    return alpha | (rng() & 0x00FFFFFFu);
+  };
+  const FontHandle ttf = LoadFont("arial.ttf", 21);
+  const FontHandle ttf_mono = LoadFont("arial.ttf", 33, "MONOSPACE");
+  ASSERT_GE(ttf, 32);
+  ASSERT_GE(ttf_mono, 32);
+  const ImageHandle sprite = NewImage(23, 17, 32);
+  SetDestination(sprite);
+  for (int y = 0; y < 17; ++y) {
+    for (int x = 0; x < 23; ++x) SetPixel(x, y, colour());
+  }
+  ImageHandle screens[2] = {NewImage(320, 200, 32), NewImage(301, 177, 32)};
+  SetScreen(screens[0]);
+  SetDestination(kScreen);
+  const std::string texts[] = {"Wj|g", "x", " ", "Check Guess", "~~~", "\xdb\xb0"};
+
+  for (int step = 0; step < 3000; ++step) {
+    const int w = ImageWidth(kScreen), h = ImageHeight(kScreen);
+    switch (rng() % 12) {
+      case 0:
+        DrawLine(coord(w), coord(h), coord(w), coord(h), colour(), LineShape::kLine);
+        break;
+      case 1:
+        DrawLine(coord(w), coord(h), coord(w), coord(h), colour(), LineShape::kBox);
+        break;
+      case 2:
+        DrawLine(coord(w), coord(h), rng() % 60, rng() % 60, colour(), LineShape::kFilledBox,
+                 SecondPoint::kOffset);
+        break;
+      case 3:
+        SetPixel(coord(w), coord(h), colour());
+        break;
+      case 4: {
+        const FontHandle fonts[] = {kBuiltinFont, ttf, ttf_mono};
+        SetFont(fonts[rng() % 3]);
+        SetPrintMode(rng() % 2 ? kPrintFillBackground : kPrintKeepBackground);
+        SetColors(colour(), colour());
+        PrintStringAt(coord(w), coord(h), texts[rng() % 6]);
+        break;
+      }
+      case 5:
+        SetFont(rng() % 2 ? kBuiltinFont : ttf);
+        LocateCursor(1 + int(rng() % 8), 1 + int(rng() % 10));
+        PrintText(texts[rng() % 6], rng() % 2 == 0);  // line ends near the bottom scroll
+        break;
+      case 6:
+        PutImage(coord(w), coord(h), coord(w), coord(h), sprite, kScreen);
+        break;
+      case 7:
+        PutImage(coord(w), coord(h), sprite, kScreen);
+        break;
+      case 8:
+        MapTriangle(0, 0, 22, 0, 0, 16, sprite, coord(w), coord(h), coord(w), coord(h),
+                    coord(w), coord(h), kScreen);
+        break;
+      case 9:
+        if (rng() % 20 == 0) {
+          SetColors(colour(), colour());
+          ClearScreen();
+        }
+        break;
+      case 10:
+        if (rng() % 40 == 0) {
+          SetScreen(screens[rng() % 2]);
+          SetDestination(kScreen);
+        }
+        break;
+      case 11:
+        backend_.keep = 1 + rng() % 4;
+        break;
+    }
+    if (rng() % 3 == 0) {
+      DisplayFrame();
+      ASSERT_FALSE(backend_.frames.empty());
+      const Frame& frame = *backend_.frames.back();
+      const ImageSnapshot screen = SnapshotImage(kScreen);
+      ASSERT_EQ(frame.width, screen.width) << "step " << step;
+      ASSERT_EQ(frame.height, screen.height) << "step " << step;
+      ASSERT_TRUE(frame.pixels == screen.pixels) << "step " << step;
+    }
+  }
+}
+
+// A frame the backend still holds is never written again: what it shows stays as presented.
+TEST_F(Presentation, HeldFramesKeepTheirPixels) {
+  backend_.keep = 4;
+  SetScreen(NewImage(64, 48, 32));
+  std::vector<std::vector<ArgbColor>> shown;
+  for (int i = 0; i < 4; ++i) {
+    DrawLine(i * 10, 0, i * 10 + 5, 47, 0xFF000000u + ArgbColor(i + 1) * 0x112233u,
+             LineShape::kFilledBox);
+    DisplayFrame();
+    shown.push_back(backend_.frames.back()->pixels);
+  }
+  ASSERT_EQ(backend_.frames.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(backend_.frames[i]->pixels == shown[i]);
+}
+
+}  // namespace
