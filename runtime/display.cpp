@@ -43,7 +43,7 @@ DisplayState g_display;
 // back here (on whichever thread drops it last) only when nobody holds it any more. The pool is
 // never destroyed, as frames may come back while the process ends.
 struct FramePool {
-  static constexpr std::size_t kKept = 3;
+  static constexpr std::size_t kKept = 1;
   std::mutex mutex;
   std::vector<std::unique_ptr<Frame>> free;
 };
