@@ -1,0 +1,49 @@
+// A backend for benchmarks that call runtime operations on the benchmark's own thread: frames
+// are kept (as a window keeps the last one shown), nothing else is recorded, the clock is real,
+// and the error dialog answers Yes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/backend.h"
+
+namespace bench {
+
+class QuietBackend final : public Backend {
+ public:
+  void Present(std::shared_ptr<const Frame> frame) override { last_frame_ = std::move(frame); }
+  void SetTitle(const std::string&) override {}
+  void PlaceWindow(int, int) override {}
+  std::string ReadClipboard() override { return ""; }
+  void OpenDocument(const std::string&) override {}
+  void PlayTone(double, double) override {}
+  bool ErrorDialog(int, const std::string&) override { return true; }
+  double Now() override;
+  void Sleep(double) override {}
+  double TimeOfDay() override { return 12 * 3600.0; }
+  void WaitForInput(double) override {}
+
+ private:
+  std::shared_ptr<const Frame> last_frame_;
+};
+
+// Installs a QuietBackend (once) and resets the runtime's state and graphics, as a new program
+// run does.
+void StartQuietProgram();
+
+// A fresh temporary directory made the current one, holding a copy of the game's word list;
+// removed again (and the old current directory restored) by the destructor.
+class WordListDir {
+ public:
+  WordListDir();
+  ~WordListDir();
+  WordListDir(const WordListDir&) = delete;
+  WordListDir& operator=(const WordListDir&) = delete;
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+}  // namespace bench
