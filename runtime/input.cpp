@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kMouseQueueSize = 65536;
 // The longest that ReadKey waits for input when every queue is empty.
-constexpr double kEmptyReadKeyPause = 0.002;
+constexpr double kEmptyReadKeyPause = 0.005;
 
 struct TypedKey {
   RuntimeString bytes;

@@ -34,7 +34,7 @@ KeyHitCode NextKeyHit();
 TruthValue KeyIsDown(KeyHitCode code);
 // The next typed key without waiting for one: "" when none, one byte for a character key, two
 // bytes (0 and the scan code) for an extended key. When every queue that the program reads is
-// empty it first gives the processor away for a moment (2 ms at most, ended by input), so that
+// empty it first gives the processor away for a moment (5 ms at most, ended by input), so that
 // a loop polling for a key does not keep a core busy.
 RuntimeString ReadKey();
 // Waits until a key is pressed; takes nothing out of the queues, so the key that ends the wait
