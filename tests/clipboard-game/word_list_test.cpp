@@ -1,6 +1,7 @@
 // Reading the word list, run on a program thread so that run-time errors reach the error dialog.
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -52,6 +53,9 @@ struct ReadCase {
   std::vector<RuntimeString> words;  // the first `count` elements
   std::vector<int> errors;
 };
+
+// Keeps CTest's test names and gtest's failure lines short: the case's name stands for it.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class WordListReadTest : public ::testing::TestWithParam<ReadCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@ struct ScoreCase {
   int greens;
   std::string rest;
 };
+
+// Shown in CTest's test names and in failures instead of a byte dump.
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+  *os << '"' << c.secret << "\" against \"" << c.guess << '"';
+}
 
 class ScoreGuessTest : public ::testing::TestWithParam<ScoreCase> {};
 
