@@ -23,8 +23,11 @@ RtArray<RuntimeString> ItemsOf(const Control& c) {
 
 }  // namespace
 
-void SplitText(const RuntimeString& text, const RuntimeString& delimiter,
+void SplitText(const RuntimeString& text_given, const RuntimeString& delimiter_given,
                RtArray<RuntimeString>& pieces) {
+  // Either may be an element of pieces, which is overwritten and regrown below.
+  const RuntimeString text = text_given;
+  const RuntimeString delimiter = delimiter_given;
   if (!pieces.HasBounds()) {
     // The caller must pass an array that already has bounds.
     RaiseError(errors::kSubscriptOutOfRange);

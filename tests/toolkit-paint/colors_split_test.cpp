@@ -83,6 +83,22 @@ TEST(SplitText, GrowsInStepsOfAThousandForLongLists) {
   EXPECT_EQ(a(2500), "2500");
 }
 
+// The text and the delimiter may be elements of the array being filled: they are split as
+// they were when the call began, although the array is rewritten and regrown meanwhile.
+TEST(SplitText, TextAndDelimiterHeldInTheArrayItself) {
+  using V = std::vector<std::string>;
+  RtArray<RuntimeString> a(1, 1);
+  a(1) = "first item~second item~third item, long enough to need the heap";
+  SplitText(a(1), "~", a);
+  EXPECT_EQ(Pieces(a), (V{"first item", "second item", "third item, long enough to need the heap"}));
+
+  RtArray<RuntimeString> b(0, 1);
+  b(0) = "p;;q;;r";
+  b(1) = ";;";
+  SplitText(b(0), b(1), b);
+  EXPECT_EQ(Pieces(b), (V{"p", "q", "r"}));
+}
+
 // Arrays that SplitText cannot fill: reported as run-time errors, never a crash.
 TEST(SplitText, ArrayWithoutBoundsOrOfFixedSizeRaisesErrors) {
   std::string first_fixed;
