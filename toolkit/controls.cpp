@@ -39,7 +39,9 @@ void LoadNamedImage(Control& c, const RuntimeString& text) {
 
 std::int32_t AddControl(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t w,
                         std::int32_t h, std::int32_t font_height, std::int32_t fore_code,
-                        std::int32_t back_code, const RuntimeString& text) {
+                        std::int32_t back_code, const RuntimeString& text_given) {
+  // The text may be another control's, which growing the array below would move.
+  const RuntimeString text = text_given;
   ControlCount = ControlCount + 1;
   const std::int32_t n = ControlCount;
   Controls.Resize(0, n);

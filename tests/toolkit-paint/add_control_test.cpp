@@ -127,6 +127,19 @@ TEST(AddControl, KindRulesTable) {
   EXPECT_EQ(picture_black, (std::vector<bool>{true}));
 }
 
+// The text may be another control's Text, which lives in the array that the call grows.
+TEST(AddControl, TextTakenFromAnotherControl) {
+  const std::string caption = "A caption long enough to be kept on the heap";
+  std::string copied;
+  auto run = RunProgram([&] {
+    OpenTestWindow();
+    AddControl(Label, 10, 10, 300, 30, 16, 0, 0, caption);
+    copied = Controls(AddControl(Button, 10, 50, 300, 30, 16, 0, 0, Controls(1).Text)).Text;
+  });
+  EXPECT_TRUE(run->Errors().empty());
+  EXPECT_EQ(copied, caption);
+}
+
 // Font heights that end outside the font table are reported when the control is painted, and
 // a picture of no size when its image is made; the program goes on after each.
 TEST(AddControl, BadSizesRaiseTheRunTimeErrorsAndGoOn) {
