@@ -125,13 +125,13 @@ std::int32_t AddControl(std::int32_t kind, std::int32_t x, std::int32_t y, std::
       c.FontHeight = FramedFontHeight(font_height, h);
       if (!text.empty()) SetCodeColors(c, fore_code, back_code, 590, 40);
       c.Page = NewImage(c.W, c.H, 32);
-      // An image that could not be made (error 5 already reported) is left alone: filling
-      // "it" would draw on the screen instead.
+      // An image that could not be made (its error already reported) is left alone: filling
+      // "it" would draw on the screen instead. Either way drawing goes back to the screen.
       if (c.Page < -1) {
         SetDestination(c.Page);
         DrawLine(0, 0, c.W - 1.0, c.H - 1.0, Black, LineShape::kFilledBox);
-        SetDestination(kScreen);
       }
+      SetDestination(kScreen);
       PaintPicture(n, focus);
       break;
 

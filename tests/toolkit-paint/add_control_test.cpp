@@ -144,18 +144,23 @@ TEST(AddControl, TextTakenFromAnotherControl) {
 // a picture of no size when its image is made; the program goes on after each.
 TEST(AddControl, BadSizesRaiseTheRunTimeErrorsAndGoOn) {
   std::int32_t count = 0;
+  ImageHandle destination_after = -1;
   auto run = RunProgram([&] {
     OpenTestWindow();
     AddControl(Button, 10, 10, 50, 100, 5, 0, 0, "low");      // font 5: error 9
     AddControl(TextBox, 10, 10, 50, 7, 40, 0, 0, "");         // h 7 gives font 5: error 9
     AddControl(ListBox, 10, 10, 50, 17, 20, 0, 0, "");        // h 17 gives font 5: error 9
     AddControl(Label, 10, 10, 50, 300, 129, 0, 0, "high");    // font 129: error 9
+    // A picture leaves drawing on the screen, also when its image could not be made.
+    SetDestination(NewImage(20, 20, 32));
     AddControl(Picture, 10, 10, 0, 40, 20, 0, 0, "flat");     // no width: error 5
+    destination_after = GetDestination();
     count = ControlCount;
   });
   ASSERT_TRUE(run->Ended());
   EXPECT_EQ(run->ExitStatus(), 0);
   EXPECT_EQ(count, 5);
+  EXPECT_EQ(destination_after, kScreen);
   std::vector<int> codes;
   for (const auto& e : run->Errors()) codes.push_back(e.code);
   ASSERT_GE(codes.size(), 5u);
