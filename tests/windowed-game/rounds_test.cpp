@@ -271,4 +271,35 @@ TEST_F(WindowedGame, ClickOnTheButtonAfterARefusalFocusesTheEmptyBox) {
   EXPECT_EQ(Controls(1).Text, "q");
 }
 
+TEST_F(WindowedGame, TheWordListHoldsUpTo3146Words) {
+  for (const int count : {3146, 3147}) {
+    SCOPED_TRACE(count);
+    std::string list;
+    for (int i = 0; i < count; ++i) {
+      std::string word(5, 'a');
+      for (int k = 4, n = i; k >= 0; --k, n /= 26) word[static_cast<std::size_t>(k)] += n % 26;
+      list += word + "\n";
+    }
+    dir_.Write("5l_words.txt", list);
+    run_ = std::make_unique<headless::ProgramRun>(PlayWindowedGame);
+    run().AnswerErrorDialog(false);
+    ASSERT_TRUE(run().Settle());
+    run().TypeKey('x');
+    ASSERT_TRUE(run().Settle(60));
+
+    EXPECT_EQ(WordCount, count);
+    std::vector<int> errors;
+    for (const headless::ErrorShown& e : run().Errors()) errors.push_back(e.code);
+    if (count == 3146) {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_EQ(Words(3146), "aaeqz");  // the last word: 3145 in base 26
+      EXPECT_EQ(ControlCount, 37);
+    } else {
+      EXPECT_EQ(errors, std::vector<int>{9});  // the 3147th word has no slot
+      EXPECT_TRUE(run().Ended());
+    }
+    run_.reset();
+  }
+}
+
 }  // namespace
