@@ -17,9 +17,25 @@ void PutImageOnBox(const Control& c) {
   PutImage(b.x1, b.y1, b.x2, b.y2, c.Page, kScreen);
 }
 
+// Left of a line of text `width` pixels wide centred across the control.
+std::int32_t CentredTextX(const Control& c, std::int32_t width) {
+  return RoundToInteger(c.X + (static_cast<double>(c.W) - width) * 0.5);
+}
+
 // Top of a line of text centred vertically in the control.
 std::int32_t CentredTextY(const Control& c) {
   return RoundToInteger(c.Y + (static_cast<double>(c.H) - c.FontHeight) * 0.5);
+}
+
+// The control's text at (x, y) in its ForeColor. From height 20 on a Black copy lies under
+// it, `shadow` pixels to the right and down (a negative shadow: to the left and up).
+void PrintCaption(const Control& c, double x, double y, std::int32_t shadow) {
+  if (c.FontHeight > 19) {
+    SetColors(Black);
+    PrintStringAt(x + shadow, y + shadow, c.Text);
+  }
+  SetColors(c.ForeColor);
+  PrintStringAt(x, y, c.Text);
 }
 
 }  // namespace
@@ -55,16 +71,8 @@ void PaintButton(std::int32_t index, std::int32_t focus) {
   } else {
     DrawLine(b.x1, b.y1, b.x2, b.y2, c.BackColor, LineShape::kFilledBox);
     SetFont(FontBySize(c.FontHeight));
-    const std::int32_t w = PrintWidth(c.Text);
-    const std::int32_t tx = RoundToInteger(c.X + (static_cast<double>(c.W) - w) * 0.5);
-    const std::int32_t ty = CentredTextY(c);
-    if (c.FontHeight > 19) {
-      // Large captions get a shadow one pixel up and to the left.
-      SetColors(Black);
-      PrintStringAt(tx - 1.0, ty - 1.0, c.Text);
-    }
-    SetColors(c.ForeColor);
-    PrintStringAt(tx, ty, c.Text);
+    // A button's shadow falls up and to the left.
+    PrintCaption(c, CentredTextX(c, PrintWidth(c.Text)), CentredTextY(c), -1);
   }
 
   DrawControlEdges(b, focus, White, Black);  // raised
@@ -83,7 +91,7 @@ void PaintLabel(std::int32_t index) {
     std::int64_t tx = 0;  // an unknown alignment prints at the window's left edge
     switch (c.Cursor) {
       case 0:
-        tx = RoundToInteger(c.X + (static_cast<double>(c.W) - w) * 0.5);
+        tx = CentredTextX(c, w);
         break;
       case 1:
         tx = std::int64_t{c.X} + 4;
@@ -94,14 +102,8 @@ void PaintLabel(std::int32_t index) {
       default:
         break;
     }
-    const std::int32_t ty = CentredTextY(c);
-    if (c.FontHeight > 19) {
-      // A label's shadow falls down and to the right.
-      SetColors(Black);
-      PrintStringAt(static_cast<double>(tx) + 1, ty + 1.0, c.Text);
-    }
-    SetColors(c.ForeColor);
-    PrintStringAt(static_cast<double>(tx), ty, c.Text);
+    // A label's shadow falls down and to the right.
+    PrintCaption(c, static_cast<double>(tx), CentredTextY(c), 1);
   }
   DisplayFrame();
 }
