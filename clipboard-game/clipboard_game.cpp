@@ -29,6 +29,13 @@ RuntimeString KeyText;
 }  // namespace
 
 void PlayClipboardGame() {
+  // Every text is printed the same way: moved to the next row first when it would pass the
+  // right edge.
+  const auto print = [](const RuntimeString& text, bool line_end) {
+    WrapBeforePrint(text);
+    PrintText(text, line_end);
+  };
+
   // A run starts from fresh program-wide state.
   BoardFont = 0;
   Words = RtArray<RuntimeString>(1, WordCapacity, ArrayKind::kFixed);
@@ -51,20 +58,13 @@ void PlayClipboardGame() {
 
   // The rules, over whatever the new screen shows, and a wait for a key.
   LocateCursor(8, 1);
-  WrapBeforePrint("                          The Skinny on Zintra:");
-  PrintText("                          The Skinny on Zintra:", true);
-  WrapBeforePrint("");
-  PrintText("", true);
-  WrapBeforePrint("                You get 6 tries to guess a 5 letter word.");
-  PrintText("                You get 6 tries to guess a 5 letter word.", true);
-  WrapBeforePrint("          A letter color coded yellow is right letter wrong place.");
-  PrintText("          A letter color coded yellow is right letter wrong place.", true);
-  WrapBeforePrint("          A letter color coded green is right letter right place.");
-  PrintText("          A letter color coded green is right letter right place.", true);
-  WrapBeforePrint("");
-  PrintText("", true);
-  WrapBeforePrint("            ...zzz  means to press a key to continue ...zzz");
-  PrintText("            ...zzz  means to press a key to continue ...zzz", true);
+  print("                          The Skinny on Zintra:", true);
+  print("", true);
+  print("                You get 6 tries to guess a 5 letter word.", true);
+  print("          A letter color coded yellow is right letter wrong place.", true);
+  print("          A letter color coded green is right letter right place.", true);
+  print("", true);
+  print("            ...zzz  means to press a key to continue ...zzz", true);
   WaitForKey();
 
   // The word list, and the file the player copies words from, opened in the desktop's editor.
@@ -76,8 +76,7 @@ void PlayClipboardGame() {
     // A new game on a cleared screen, with the focus hint on the bottom row.
     ClearScreen();
     LocateCursor(24, 6);
-    WrapBeforePrint("You have to click the Tavik app to get focus back into the app.");
-    PrintText("You have to click the Tavik app to get focus back into the app.", false);
+    print("You have to click the Tavik app to get focus back into the app.", false);
     PickSecret(Words, WordCount, Secret);
 
     bool won = false;
@@ -86,8 +85,7 @@ void PlayClipboardGame() {
 
       // The guess: the clipboard's text when Enter is pressed.
       LocateCursor(23, 3);
-      WrapBeforePrint("Select a word from Editor and copy to clipboard, press enter when done.");
-      PrintText("Select a word from Editor and copy to clipboard, press enter when done.", true);
+      print("Select a word from Editor and copy to clipboard, press enter when done.", true);
       KeyText = ReadKey();
       while (StringsDiffer(KeyText, CharString(13))) {
         KeyText = ReadKey();
@@ -95,13 +93,10 @@ void PlayClipboardGame() {
       Guess = TrimString(ReadClipboardText());
       if (StringsEqual(Guess, "")) StopProgram();
       LocateCursor(23, 1);
-      WrapBeforePrint(SpaceString(75));
-      PrintText(SpaceString(75), false);
+      print(SpaceString(75), false);
       LocateCursor(Try + 3, 10);
-      WrapBeforePrint(ConcatStrings(NumberString(std::int64_t{Try}), " "));
-      PrintText(ConcatStrings(NumberString(std::int64_t{Try}), " "), false);
-      WrapBeforePrint(Guess);
-      PrintText(Guess, true);
+      print(ConcatStrings(NumberString(std::int64_t{Try}), " "), false);
+      print(Guess, true);
 
       // Scoring, and the guess's letters on its board row in their marks' colours.
       SetFont(BoardFont);
@@ -116,16 +111,14 @@ void PlayClipboardGame() {
         } else {
           SetColors(TextGrey, Black);
         }
-        WrapBeforePrint(Substring(Guess, j, 1));
-        PrintText(Substring(Guess, j, 1), true);
+        print(Substring(Guess, j, 1), true);
       }
       SetFont(kBuiltinFont);
       SetColors(TextGrey, Black);
 
       if (Greens == LettersPerWord) {
         LocateCursor(13, 45);
-        WrapBeforePrint("You got it! ...zzz");
-        PrintText("You got it! ...zzz", true);
+        print("You got it! ...zzz", true);
         WaitForKey();
         won = true;
         break;
@@ -135,12 +128,9 @@ void PlayClipboardGame() {
     if (!won) {
       PlayTone(50, 4);
       LocateCursor(16, 38);
-      WrapBeforePrint("The word was ");
-      PrintText("The word was ", false);
-      WrapBeforePrint(Secret);
-      PrintText(Secret, false);
-      WrapBeforePrint("  ...zzz");
-      PrintText("  ...zzz", true);
+      print("The word was ", false);
+      print(Secret, false);
+      print("  ...zzz", true);
       WaitForKey();
     }
     SetFont(kBuiltinFont);
