@@ -14,26 +14,19 @@ void Span(std::int32_t x1, std::int32_t x2, std::int32_t y, ArgbColor color) {
 }
 
 // The offsets 0, step, 2 x step, ... that do not pass the limit, in a single-precision counter.
-// A zero step gives the offset 0 alone.
+// Once the counter stops moving (a zero step, or a step too small or too large for it to change)
+// the loop ends rather than drawing the same line for ever.
 template <class DrawAt>
 void GridOffsets(float limit, float step, DrawAt draw_at) {
   const double last = limit;
+  if (step >= 0 ? last < 0 : last > 0) return;
   float i = 0;
-  if (step >= 0) {
-    if (last < 0) return;
-    for (;;) {
-      draw_at(i);
-      const double s = static_cast<double>(i) + step;
-      i = static_cast<float>(s);
-      if (step == 0 || !(s <= last)) return;
-    }
-  }
-  if (last > 0) return;
   for (;;) {
     draw_at(i);
     const double s = static_cast<double>(i) + step;
-    i = static_cast<float>(s);
-    if (!(s >= last)) return;
+    const float next = static_cast<float>(s);
+    if (next == i || !(step >= 0 ? s <= last : s >= last)) return;
+    i = next;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -144,6 +145,29 @@ TEST(DrawGrid, LinesAtEveryStepThatDoesNotPassTheExtent) {
     if (!expected.empty()) {
       EXPECT_EQ(Pixel(s, c.columns.front(), y1), kRed);
     }
+  }
+}
+
+TEST(DrawGrid, EndsWhenItsCounterStopsMoving) {
+  // An infinite step with an infinite extent leaves the counter where it is, like a zero step:
+  // the routine returns after the lines it could draw.
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float x, y, w, h, column_step, row_step;
+    int row, from, to;  // the one span that shows on the image
+  };
+  const Case cases[] = {
+      {5, 5, kInf, 0, kInf, 1, 5, 5, 129},
+      {100, 100, -kInf, 0, -kInf, 1, 100, 0, 100},
+  };
+  for (const Case& c : cases) {
+    const ImageSnapshot s = DrawShape(130, 130, 0, [&] {
+      SetColors(kRed);
+      DrawGrid(c.x, c.y, c.w, c.h, c.column_step, c.row_step);
+    });
+    std::set<std::pair<int, int>> expected;
+    for (int x = c.from; x <= c.to; ++x) expected.insert({x, c.row});
+    EXPECT_EQ(Painted(s), expected) << "extent " << c.w << " step " << c.column_step;
   }
 }
 
