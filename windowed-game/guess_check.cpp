@@ -13,11 +13,7 @@ constexpr std::int32_t kWrongPlaceCode = 990;  // yellow
 void RefuseGuess(std::int32_t box, const RuntimeString& title, const RuntimeString& message) {
   Beep();
   ShowMessage(title, message);
-  Control& control = Controls(box);
-  control.Text.clear();
-  control.Cursor = 1;
-  control.Page = 1;
-  control.LastPos = 1;
+  EmptyGuessBox(box);
   FocusIndex = box;
   PaintTextBox(box, -1);
 }

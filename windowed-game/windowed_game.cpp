@@ -90,15 +90,19 @@ void BuildBoard() {
   SetWindowTitle(Secret);
 }
 
+void EmptyGuessBox(std::int32_t box) {
+  Control& control = Controls(box);
+  control.Text.clear();
+  control.Cursor = 1;
+  control.Page = 1;
+  control.LastPos = 1;
+}
+
 void StartNewRound() {
   PickSecret(Words, WordCount, Secret);
   Turn = 0;
   for (std::int32_t i = 1; i <= MaxTurns; ++i) {
-    Control& box = Controls(GuessBoxes(i));
-    box.Text.clear();
-    box.Cursor = 1;
-    box.Page = 1;
-    box.LastPos = 1;
+    EmptyGuessBox(GuessBoxes(i));
     PaintTextBox(GuessBoxes(i), 0);
   }
   for (std::int32_t i = 1; i <= MaxTurns * LettersPerWord; ++i) {

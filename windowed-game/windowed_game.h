@@ -23,6 +23,8 @@ void ShowRulesAndLoadWords();
 // Adds the 37 controls, draws the first secret word, gives the button the focus and shows the
 // secret in the window title.
 void BuildBoard();
+// Empties a guess box and puts its cursor back at the start of its first page; no repaint.
+void EmptyGuessBox(std::int32_t box);
 // A new secret word, Turn 0, empty guess boxes and tiles, the focus on the button.
 void StartNewRound();
 // -1 when Words(1) to Words(WordCount), in ascending byte order, hold the word; 0 otherwise.

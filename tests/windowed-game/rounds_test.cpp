@@ -221,7 +221,13 @@ TEST_F(WindowedGame, WinStartsANewRoundWithLighterTiles) {
   for (int t = 1; t <= 6; ++t) {
     for (int j = 1; j <= 5; ++j) EXPECT_EQ(TilePixel(run(), t, j), kTileLater) << t << j;
   }
-  for (int i = 1; i <= 6; ++i) EXPECT_EQ(Controls(i).Text, "");
+  for (int i = 1; i <= 6; ++i) {
+    // Boxes 1 and 2 held typed guesses: their cursors are back at the start too.
+    EXPECT_EQ(Controls(i).Text, "") << i;
+    EXPECT_EQ(Controls(i).Cursor, 1) << i;
+    EXPECT_EQ(Controls(i).Page, 1) << i;
+    EXPECT_EQ(Controls(i).LastPos, 1) << i;
+  }
   EXPECT_EQ(run().Title(), first_secret);  // the title keeps the first round's word
   EXPECT_EQ(FocusIndex, 1);
 }
