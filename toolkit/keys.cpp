@@ -97,6 +97,25 @@ bool StepBack(Control& c) {
   return false;
 }
 
+// Home, End and PgUp, which move a text box's cursor and a list box's selection alike: Home to
+// the first position, End to position LastPos, PgUp one page back in the same cell or row.
+// True when the control is to be repainted: always for Home and End, for PgUp when it moved.
+bool JumpKey(Control& c, KeyHitCode key) {
+  switch (key) {
+    case keys::kHome:
+      c.Page = 1;
+      c.Cursor = 1;
+      return true;
+    case keys::kEnd:
+      PlaceAtEnd(c, c.LastPos);
+      return true;
+    default:  // PgUp
+      if (c.Page <= 1) return false;
+      c.Page = c.Page - 1;
+      return true;
+  }
+}
+
 }  // namespace
 
 void TextBoxKey(std::int32_t index, KeyHitCode key, TruthValue shift) {
@@ -112,19 +131,9 @@ void TextBoxKey(std::int32_t index, KeyHitCode key, TruthValue shift) {
       repaint = Advance(c, p);
       break;
     case keys::kHome:
-      c.Page = 1;
-      c.Cursor = 1;
-      repaint = true;
-      break;
     case keys::kEnd:
-      PlaceAtEnd(c, c.LastPos);
-      repaint = true;
-      break;
     case keys::kPageUp:
-      if (c.Page > 1) {
-        c.Page = c.Page - 1;
-        repaint = true;
-      }
+      repaint = JumpKey(c, key);
       break;
     case keys::kPageDown:
       if (LaterPageExists(c.Page, c.PageSize, c.LastPos)) {
@@ -194,19 +203,9 @@ void ListBoxKey(std::int32_t index, KeyHitCode key) {
       }
       break;
     case keys::kHome:
-      c.Page = 1;
-      c.Cursor = 1;
-      repaint = true;
-      break;
     case keys::kEnd:
-      PlaceAtEnd(c, last);
-      repaint = true;
-      break;
     case keys::kPageUp:
-      if (c.Page > 1) {
-        c.Page = c.Page - 1;
-        repaint = true;
-      }
+      repaint = JumpKey(c, key);
       break;
     case keys::kPageDown:
       if (LaterPageExists(c.Page, size, last)) {
