@@ -49,8 +49,8 @@ void DrawGrid(float x, float y, float w, float h, float column_step, float row_s
 void FillEllipse(std::int32_t cx, std::int32_t cy, std::int32_t rx, std::int32_t ry,
                  ArgbColor color) {
   if (rx == 0 || ry == 0) return;
-  // The squares are taken in 64 bits, which gives the same values wherever the radii fit the
-  // routine's range (up to 46340) and keeps larger ones defined.
+  // The squares are taken in 64 bits; within the routine's range (radii up to 46340) that gives
+  // the same values as squaring in 32 bits and widening.
   const std::int64_t a = std::int64_t{rx} * rx;
   const std::int64_t b = std::int64_t{ry} * ry;
   const std::int64_t p = a * b;
