@@ -28,7 +28,7 @@ class RtArray {
   bool HasBounds() const { return has_bounds_; }
   bool IsFixed() const { return kind_ == ArrayKind::kFixed; }
   std::int32_t Lower() const { return lower_; }
-  std::int32_t Upper() const { return lower_ + static_cast<std::int32_t>(items_.size()) - 1; }
+  std::int32_t Upper() const { return static_cast<std::int32_t>(Last()); }
   std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }
 
   T& operator()(std::int32_t index) {
@@ -51,36 +51,46 @@ class RtArray {
       Allocate(lower, upper);
       return;
     }
-    std::vector<T> grown;
-    try {
-      grown.resize(upper >= lower ? static_cast<std::size_t>(upper - lower + 1) : 0);
-    } catch (const std::bad_alloc&) {
-      FatalOutOfMemory();
-    } catch (const std::length_error&) {
-      FatalOutOfMemory();
-    }
-    for (std::int32_t i = lower; i <= upper; ++i) {
-      if (i >= lower_ && i <= Upper()) grown[static_cast<std::size_t>(i - lower)] = std::move(items_[static_cast<std::size_t>(i - lower_)]);
+    std::vector<T> grown = NewItems(lower, upper);
+    // Move the elements whose indices both bound pairs hold.
+    const std::int64_t first = lower > lower_ ? lower : lower_;
+    const std::int64_t last = upper < Last() ? upper : Last();
+    for (std::int64_t i = first; i <= last; ++i) {
+      grown[static_cast<std::size_t>(i - lower)] =
+          std::move(items_[static_cast<std::size_t>(i - lower_)]);
     }
     items_ = std::move(grown);
     lower_ = lower;
   }
 
  private:
+  // The upper bound, computed without overflow (lower - 1 for an array of no elements).
+  std::int64_t Last() const {
+    return std::int64_t{lower_} + static_cast<std::int64_t>(items_.size()) - 1;
+  }
+
   void Allocate(std::int32_t lower, std::int32_t upper) {
     if (upper < lower) {
       RaiseError(errors::kSubscriptOutOfRange);
       upper = lower;
     }
+    items_ = NewItems(lower, upper);
+    lower_ = lower;
+    has_bounds_ = true;
+  }
+
+  // Default elements for the bounds (none when upper lies below lower); storage that cannot
+  // be had ends the program.
+  static std::vector<T> NewItems(std::int32_t lower, std::int32_t upper) {
+    std::vector<T> items;
     try {
-      items_.assign(static_cast<std::size_t>(std::int64_t{upper} - lower + 1), T{});
+      if (upper >= lower) items.resize(static_cast<std::size_t>(std::int64_t{upper} - lower + 1));
     } catch (const std::bad_alloc&) {
       FatalOutOfMemory();
     } catch (const std::length_error&) {
       FatalOutOfMemory();
     }
-    lower_ = lower;
-    has_bounds_ = true;
+    return items;
   }
 
   T& Spare() const {
@@ -90,11 +100,11 @@ class RtArray {
   }
 
   std::size_t Slot(std::int32_t index) const {
-    if (index < lower_ || index > Upper()) {
+    if (index < lower_ || index > Last()) {
       RaiseError(errors::kSubscriptOutOfRange);
       return 0;
     }
-    return static_cast<std::size_t>(index - lower_);
+    return static_cast<std::size_t>(std::int64_t{index} - lower_);
   }
 
   ArrayKind kind_ = ArrayKind::kResizable;

@@ -1,6 +1,7 @@
 // Bounds-checked arrays: any lower bound, growing, and errors 9 and 10.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,27 @@ TEST(Arrays, FixedResizeAndMissingBoundsRaiseErrors) {
   EXPECT_EQ(backend.errors, std::vector<int>(3, 9));
   unset.Resize(1, 2);
   EXPECT_EQ(unset(2), 0);
+}
+
+// Bounds at the ends of the 32-bit range: the bounds, the index arithmetic and a resize keeping
+// the elements must not overflow.
+TEST(Arrays, BoundsAtTheEndsOfTheIntegerRange) {
+  RecordingBackend backend;
+  constexpr std::int32_t kMax = 2147483647;
+  constexpr std::int32_t kMin = -2147483647 - 1;
+  RtArray<std::string> top(kMax - 1, kMax);
+  top(kMax) = "last";
+  EXPECT_EQ(ArrayUpperBound(top), kMax);
+  top.Resize(kMax - 2, kMax);
+  EXPECT_EQ(top(kMax), "last");
+  EXPECT_EQ(top(kMax - 2), "");
+  RtArray<std::string> bottom(kMin, kMin + 1);
+  bottom(kMin) = "first";
+  bottom.Resize(kMin, kMin + 2);
+  EXPECT_EQ(bottom(kMin), "first");
+  EXPECT_EQ(ArrayUpperBound(bottom), kMin + 2);
+  EXPECT_EQ(bottom(kMax), "first");  // out of bounds: the lowest element
+  EXPECT_EQ(backend.errors, std::vector<int>{9});
 }
 
 TEST(Arrays, NoInTheDialogEndsTheProgram) {
