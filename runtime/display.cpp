@@ -9,8 +9,6 @@
 #include <new>
 #include <vector>
 
-#include <cstdio>
-
 #include "runtime/backend.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
@@ -202,7 +200,7 @@ int RunMainRoutine(void (*main_routine)()) {
   } catch (const ProgramEnd& end) {
     status = end.status;
   } catch (const std::bad_alloc&) {
-    std::fputs("Run-time error 257: Out of memory. The program ends.\n", stderr);
+    ReportOutOfMemory();
     status = kErrorEndStatus;
   }
   CloseAllFiles();

@@ -39,10 +39,14 @@ void RaiseError(std::int32_t code) {
   }
 }
 
-void FatalOutOfMemory() {
+void ReportOutOfMemory() {
   std::fputs("Run-time error 257: Out of memory. The program ends.\n", stderr);
   std::fflush(stderr);
   CurrentBackend().ShowFatalError(errors::kOutOfMemory, "Out of memory. The program ends.");
+}
+
+void FatalOutOfMemory() {
+  ReportOutOfMemory();
   throw ProgramEnd{kErrorEndStatus};
 }
 

@@ -25,9 +25,11 @@ const char* ErrorText(std::int32_t code);
 // the caller's statement goes on. Error 257 ends the program without asking.
 void RaiseError(std::int32_t code);
 
-// Out of memory: a clear message on the standard error stream, then the program ends with
-// kErrorEndStatus.
+// Out of memory: a clear message on the standard error stream and through the backend, then
+// the program ends with kErrorEndStatus.
 [[noreturn]] void FatalOutOfMemory();
+// The message alone, for storage that ran out outside the runtime's own operations.
+void ReportOutOfMemory();
 
 // Thrown on the program thread to unwind it when the program ends (window closed, EndProgram,
 // StopProgram, No in the error dialog). Only the runtime's program-thread entry catches it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,17 @@ TEST(Harness, ExitStatusesAndTheErrorDialog) {
     EXPECT_EQ(g_steps, 0);
     EXPECT_EQ(run.Errors().size(), 1u);
   }
+}
+
+void RunsOutOfMemory() { throw std::bad_alloc(); }
+
+TEST(Harness, StorageRunningOutEndsTheProgramWithItsMessage) {
+  headless::ProgramRun run(RunsOutOfMemory);
+  ASSERT_TRUE(run.WaitForEnd());
+  EXPECT_EQ(run.ExitStatus(), kErrorEndStatus);
+  const std::vector<headless::ErrorShown> errors = run.Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].code, 257);
 }
 
 void EndsWithEndProgram() {
