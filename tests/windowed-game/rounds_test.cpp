@@ -68,6 +68,27 @@ Box ReferenceBox(const std::string& title, const std::string& message) {
   return box;
 }
 
+// The rules screen as the player should see it: the lines from row 8 down, grey on black, on a
+// new 600 by 400 screen that is not cleared around them.
+const char* const kRulesLines[] = {
+    "                          The Skinny on Zintra:",
+    "",
+    "         You get 6 tries to guess a 5 letter word with real words!",
+    "          A letter color coded yellow is right letter wrong place.",
+    "          A letter color coded green is right letter right place.",
+    "",
+    "    Hint: try early on, words that cover most letters specially vowels.",
+    "",
+    "                ... zzz   Press a key to continue  ...zzz",
+};
+void DrawRules() {
+  SetScreen(NewImage(600, 400, 32));
+  SetColors(0xFFC8C8C8, kBlackColor);
+  LocateCursor(8, 1);
+  for (const char* line : kRulesLines) PrintText(line, true);
+  WaitForKey();
+}
+
 class WindowedGame : public ::testing::Test {
  protected:
   // Starts the game on a word list and leaves the rules screen with `key`.
@@ -149,6 +170,26 @@ TEST_F(WindowedGame, BoardAfterStartUp) {
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Controls(i).Text, "");
 }
 
+TEST_F(WindowedGame, RulesScreenComesFirst) {
+  ImageSnapshot expected;
+  {
+    headless::ProgramRun reference(DrawRules);
+    ASSERT_TRUE(reference.Settle());
+    expected = reference.Screen();
+  }
+  dir_.Write("5l_words.txt", kTwoWords);
+  run_ = std::make_unique<headless::ProgramRun>(PlayWindowedGame);
+  ASSERT_TRUE(run().Settle());
+  EXPECT_EQ(run().Title(), "GUI Zintra");
+  EXPECT_EQ(run().WindowX(), 200);
+  EXPECT_EQ(run().WindowY(), 200);
+  const ImageSnapshot got = run().Screen();
+  EXPECT_EQ(got.width, 600);
+  EXPECT_EQ(got.height, 400);
+  EXPECT_TRUE(got.pixels == expected.pixels) << "the rules screen differs from its lines";
+  EXPECT_EQ(ControlCount, 0);  // nothing of the board before the key
+}
+
 TEST_F(WindowedGame, EnterOnTheRulesScreenChecksTheEmptyFirstBox) {
   const Box expected = ReferenceBox("Guess error:", "Your guess word is not 5 letters. Try again.");
   Start(kTwoWords, keys::kEnter);
@@ -187,6 +228,14 @@ TEST_F(WindowedGame, RefusedGuessesKeepTheTurn) {
   EXPECT_EQ(Controls(1).Text, "");
   EXPECT_EQ(run().BeepCount(), 2);
   EXPECT_EQ(TilePixel(run(), 1, 1), kTileFirstRound);
+
+  // A blank inside the guess counts toward its five characters: the search refuses it.
+  ShiftTab(1);
+  Guess(1, " cr ne ");
+  EXPECT_EQ(CropBox(run().Screen()).pixels, unknown.pixels);
+  CloseMessage();
+  EXPECT_EQ(Turn, 0);
+  EXPECT_EQ(run().BeepCount(), 3);
 }
 
 TEST_F(WindowedGame, ScoredGuessColoursItsTiles) {
