@@ -265,49 +265,43 @@ void ProgramRun::TypeText(const std::string& text) {
   }
 }
 
-void ProgramRun::MoveMouse(float x, float y) {
+namespace {
+
+// Changes the harness's mouse (position, buttons) and queues one event with the result; the
+// wheel of such an event is 0.
+template <class Change>
+void FeedMouseChange(ProgramRun::State& state, Change change) {
   MouseEvent e;
   {
-    std::lock_guard lock(state_->mutex);
-    state_->mouse.x = x;
-    state_->mouse.y = y;
-    state_->mouse.wheel = 0;
-    e = state_->mouse;
+    std::lock_guard lock(state.mutex);
+    change(state.mouse);
+    e = state.mouse;
   }
   FeedMouseEvent(e);
-  state_->Fed();
+  state.Fed();
 }
 
-namespace {
 void SetButton(MouseEvent& e, int button, bool down) {
   if (button == 1) e.left = down;
   if (button == 2) e.right = down;
   if (button == 3) e.middle = down;
 }
+
 }  // namespace
 
+void ProgramRun::MoveMouse(float x, float y) {
+  FeedMouseChange(*state_, [&](MouseEvent& m) {
+    m.x = x;
+    m.y = y;
+  });
+}
+
 void ProgramRun::PressButton(int button) {
-  MouseEvent e;
-  {
-    std::lock_guard lock(state_->mutex);
-    SetButton(state_->mouse, button, true);
-    state_->mouse.wheel = 0;
-    e = state_->mouse;
-  }
-  FeedMouseEvent(e);
-  state_->Fed();
+  FeedMouseChange(*state_, [&](MouseEvent& m) { SetButton(m, button, true); });
 }
 
 void ProgramRun::ReleaseButton(int button) {
-  MouseEvent e;
-  {
-    std::lock_guard lock(state_->mutex);
-    SetButton(state_->mouse, button, false);
-    state_->mouse.wheel = 0;
-    e = state_->mouse;
-  }
-  FeedMouseEvent(e);
-  state_->Fed();
+  FeedMouseChange(*state_, [&](MouseEvent& m) { SetButton(m, button, false); });
 }
 
 void ProgramRun::Click(float x, float y, int button) {
