@@ -11,9 +11,11 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <unistd.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -473,9 +475,25 @@ void OnDisplay() {
   glutSwapBuffers();
 }
 
+// Asks window managers to keep the window at the screen's size.
+void FixWindowSize(int width, int height) {
+  Display* display = glXGetCurrentDisplay();
+  if (display == nullptr) return;
+  XSizeHints hints{};
+  hints.flags = PMinSize | PMaxSize;
+  hints.min_width = hints.max_width = width;
+  hints.min_height = hints.max_height = height;
+  XSetWMNormalHints(display, glXGetCurrentDrawable(), &hints);
+}
+
 void OnReshape(int width, int height) {
   window.width = width;
   window.height = height;
+  // The window has the screen's size: one made larger or smaller from outside goes back.
+  if (window.texture_width > 0 &&
+      (width != window.texture_width || height != window.texture_height)) {
+    glutReshapeWindow(window.texture_width, window.texture_height);
+  }
   glutPostRedisplay();
 }
 
@@ -498,6 +516,7 @@ void ShowFrame(const std::shared_ptr<const Frame>& frame) {
                  GL_UNSIGNED_INT_8_8_8_8_REV, frame->pixels.data());
     window.texture_width = frame->width;
     window.texture_height = frame->height;
+    FixWindowSize(frame->width, frame->height);
     if (window.width != frame->width || window.height != frame->height) {
       glutReshapeWindow(frame->width, frame->height);
     }

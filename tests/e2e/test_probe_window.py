@@ -22,6 +22,24 @@ class WindowTest(unittest.TestCase):
         s.wait_until(lambda: s.geometry()[2:] == (400, 300), what="the window to resize")
         s.wait_until(lambda: s.screenshot().pixel(399, 299) == BLUE, what="the new screen")
 
+    def test_window_keeps_its_size_and_picture_when_resized_or_covered(self):
+        s = start(self)
+        # Manual presentation: nothing but the window itself redraws the picture.
+        command(s, "d", "^displayed$")
+
+        def picture_shown():
+            shot = s.screenshot()
+            return ((shot.width, shot.height) == (320, 200) and shot.pixel(15, 15) == WHITE
+                    and shot.pixel(0, 0) == RED and shot.pixel(319, 199) == BLUE)
+
+        for name, disturb in (("resized", lambda: s.resize_window(500, 420)),
+                              ("made smaller", lambda: s.resize_window(100, 80)),
+                              ("covered and uncovered", s.cover_window)):
+            with self.subTest(name):
+                disturb()
+                s.wait_until(picture_shown, what="the picture at the screen's size")
+                self.assertEqual(s.geometry(), (40, 30, 320, 200))
+
     def test_presentation_turns_manual_at_the_first_display_frame(self):
         s = start(self)
         command(s, "d", "^displayed$")

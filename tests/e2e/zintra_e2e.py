@@ -176,13 +176,24 @@ class XConnection:
         reply = self._request(23, 0, struct.pack("<I", self.atom(selection)))
         return struct.unpack("<I", reply[8:12])[0]
 
-    def own_selection_silently(self, selection="CLIPBOARD"):
-        """Takes the selection with a window that never answers a request for it."""
+    def create_window(self, x=0, y=0, width=1, height=1, background=None):
+        """A new unmapped window of this client; `background` a pixel value to fill it with."""
         window = self.id_base | self.next_id
         self.next_id += 1
-        self._request(1, 0, struct.pack("<IIhhHHHHII", window, self.root, 0, 0, 1, 1, 0, 1, 0,
-                                        0), reply=False)
-        self.set_selection_owner(window, selection)
+        mask, values = (0, b"") if background is None else (2, struct.pack("<I", background))
+        self._request(1, 0, struct.pack("<IIhhHHHHII", window, self.root, x, y, width, height,
+                                        0, 1, 0, mask) + values, reply=False)
+        return window
+
+    def map_window(self, window):
+        self._request(8, 0, struct.pack("<I", window), reply=False)
+
+    def destroy_window(self, window):
+        self._request(4, 0, struct.pack("<I", window), reply=False)
+
+    def own_selection_silently(self, selection="CLIPBOARD"):
+        """Takes the selection with a window that never answers a request for it."""
+        self.set_selection_owner(self.create_window(), selection)
 
     def set_selection_owner(self, window, selection="CLIPBOARD"):
         self._request(22, 0, struct.pack("<III", window, self.atom(selection), 0), reply=False)
@@ -456,6 +467,17 @@ class Session:
         self.focus()
         self._tool("xdotool", "mousemove", "--window", str(self.window), str(x), str(y),
                    "click", str(button))
+
+    def resize_window(self, width, height):
+        """Resizes the window from outside, as a player dragging its border would."""
+        self._tool("xdotool", "windowsize", str(self.window), str(width), str(height))
+
+    def cover_window(self):
+        """Covers the whole window with another window, then takes that away again."""
+        x, y, width, height = self.geometry()
+        cover = self.conn.create_window(x, y, width, height, background=0)
+        self.conn.map_window(cover)
+        self.conn.destroy_window(cover)
 
     def close_window(self):
         """What a window manager's close button does: WM_DELETE_WINDOW."""
