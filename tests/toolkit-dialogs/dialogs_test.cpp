@@ -353,6 +353,39 @@ TEST_F(DialogTest, PressOnTheTitleRowDragsOrClosesByItsColumn) {
   }
 }
 
+TEST_F(DialogTest, AButtonHeldWhenTheBoxOpensCountsAsAPress) {
+  // The box opens on a press of "m" alone: while the button is held the dialog reads no keys,
+  // so a release typed after it would stay queued.
+  auto open_on_press = [this](int opened) {
+    run_->PressKey('m');
+    ASSERT_TRUE(run_->Settle());
+    ASSERT_EQ(g_opened.load(), opened);
+  };
+  Start({});
+  // Held on the future title row: the drag starts at once.
+  PressAt(360 + 100, 316 + 5);
+  open_on_press(1);
+  run_->MoveMouse(360 + 100 + 40, 316 + 5 + 30);
+  ASSERT_TRUE(run_->Settle());
+  Release();
+  EXPECT_EQ(Box(), (Point{400, 346}));
+  EXPECT_EQ(g_closed.load(), 0);
+  run_->ReleaseKey('m');
+  run_->TypeKey(keys::kEscape);
+  ASSERT_TRUE(run_->Settle());
+  ASSERT_EQ(g_closed.load(), 1);
+
+  // Held on the future close cell: the box closes at once and returns at the release.
+  PressAt(360 + 470, 316 + 5);
+  open_on_press(2);
+  EXPECT_FALSE(Box().has_value());
+  EXPECT_EQ(g_closed.load(), 1);
+  Release();
+  EXPECT_EQ(g_closed.load(), 2);
+  ExpectGivenBack();
+  run_->ReleaseKey('m');
+}
+
 TEST_F(DialogTest, DragMovesOnlyPastTheThresholdAndWithinTheBounds) {
   // Each drag grabs the title row 100 pixels right of the box's left edge and aims the box at
   // a new top-left corner.
