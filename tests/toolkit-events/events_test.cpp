@@ -67,6 +67,7 @@ struct Call {
   std::int32_t focus = 0;        // FocusIndex during the call
   bool is_focus_index = false;   // the index argument is FocusIndex itself
   double since_frame = 0;        // program clock since the end of the pass before
+  std::int32_t list_cursor = 0;  // the list box's Cursor during the call
 };
 
 std::mutex mu;
@@ -77,6 +78,7 @@ int frames = 0;
 double last_frame_clock = 0;
 std::atomic<headless::ProgramRun*> current_run{nullptr};
 std::atomic<bool> release_after_pass{true};
+std::atomic<bool> release_needs_both{false};  // release only once both buttons were seen down
 
 void TestMain() {
   DeclareQuillet();
@@ -99,7 +101,8 @@ void TestMain() {
 void Record(char what, std::int32_t& index, std::int32_t x = 0, std::int32_t y = 0) {
   const double now = current_run.load()->Clock();
   std::lock_guard<std::mutex> lock(mu);
-  calls.push_back({what, index, x, y, FocusIndex, &index == &FocusIndex, now - last_frame_clock});
+  calls.push_back({what, index, x, y, FocusIndex, &index == &FocusIndex, now - last_frame_clock,
+                   Controls(kList).Cursor});
 }
 
 }  // namespace
@@ -123,7 +126,8 @@ void OnPictureFrame(std::int32_t& index) {
   s.list_page = Controls(kList).Page;
   s.list_cursor = Controls(kList).Cursor;
   headless::ProgramRun* run = current_run.load();
-  if (run != nullptr && release_after_pass.load()) {
+  const bool both = MouseButton(1) != 0 && MouseButton(2) != 0;
+  if (run != nullptr && release_after_pass.load() && (both || !release_needs_both.load())) {
     if (MouseButton(1) != 0) run->ReleaseButton(1);
     if (MouseButton(2) != 0) run->ReleaseButton(2);
   }
@@ -146,6 +150,7 @@ class EventLoop : public testing::Test {
       frames = 0;
     }
     release_after_pass = true;
+    release_needs_both = false;
     run_ = std::make_unique<headless::ProgramRun>(TestMain);
     current_run = run_.get();
     ASSERT_TRUE(run_->Settle(120));  // the font loads at every height first
@@ -213,7 +218,7 @@ TEST_F(EventLoop, ClickOnButtonCallsItsHandlerAfterTheFocusMoves) {
   EXPECT_EQ(c[0].focus, kGo);
   EXPECT_FALSE(c[0].is_focus_index);
   // The pass paused for the click before the handler ran (a pass alone takes 1/60 s).
-  EXPECT_GE(c[0].since_frame, 0.2);
+  EXPECT_GT(c[0].since_frame, 0.19);  // the virtual clock adds up in slices
   EXPECT_EQ(Now().focus, kGo);
 }
 
@@ -436,6 +441,39 @@ TEST_F(EventLoop, ListBoxClicksPageAndSelect) {
   EXPECT_FALSE(c[0].is_focus_index);
   EXPECT_EQ(Now().list_page, 3);  // the right button does not move the selection
   EXPECT_EQ(Now().list_cursor, 2);
+}
+
+// The right button moves the focus to any control but a label and calls a handler only for a
+// list box. With both buttons down over a list box the left action comes first, then the
+// handler, each after its own pause.
+TEST_F(EventLoop, RightButtonFocusesAndSelectsOnlyInAListBox) {
+  Start(FocusOn(kList, "abc"));
+  const std::int32_t box_cursor = Now().box_cursor;
+  struct Step {
+    float x, y;
+    std::int32_t focus;
+  };
+  const Step steps[] = {{250, 30, kGo}, {41, 25, kBox}, {330, 230, kProbe}, {220, 70, kProbe}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(testing::Message() << st.x << "," << st.y);
+    ClickAt(st.x, st.y, 2);
+    EXPECT_EQ(Now().focus, st.focus);
+  }
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(Now().box_cursor, box_cursor);  // the right button places no cursor
+
+  release_needs_both = true;
+  run_->MoveMouse(30, 165);  // row 3 of the list
+  run_->PressButton(1);
+  run_->PressButton(2);
+  Settle();
+  const std::vector<Call> c = Calls();
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0].what, 'L');
+  EXPECT_EQ(c[0].index, kList);
+  EXPECT_EQ(c[0].list_cursor, 3);  // the left button's row click came first
+  EXPECT_GT(c[0].since_frame, 0.39);  // two pauses
+  EXPECT_EQ(Now().focus, kList);
 }
 
 TEST_F(EventLoop, KeysAndTheWheelMoveAFocusedListBox) {
