@@ -608,6 +608,9 @@ void OpenWindow() {
   if (Display* display = glXGetCurrentDisplay(); display != nullptr) {
     const unsigned char tab[] = "\t";
     XRebindKeysym(display, XK_ISO_Left_Tab, nullptr, 0, tab, 1);
+    // A held key repeats as further presses without releases between them, so that the key
+    // stays down for the program while it repeats.
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
     // The window names its process, as desktops expect.
     long pid = getpid();
     XChangeProperty(display, glXGetCurrentDrawable(), XInternAtom(display, "_NET_WM_PID", False),

@@ -107,6 +107,17 @@ class WindowTest(unittest.TestCase):
         s.wait_line("^key -65 0$", start=first)
         self.assertNotIn("key -97 0", s.lines[first:])
 
+    def test_a_held_key_repeats_as_presses_and_is_released_once(self):
+        s = start(self)
+        first = len(s.lines)
+        s.key_down("a")
+        s.wait_until(lambda: s.lines[first:].count("key 97 0") >= 3, what="the key to repeat")
+        s.key_up("a")
+        s.wait_line("^key -97 0$", start=first)
+        hits = [l for l in s.lines[first:] if l.startswith("key ")]
+        self.assertEqual(hits[-1], "key -97 0")
+        self.assertEqual(set(hits[:-1]), {"key 97 0"})
+
     def test_a_key_flood_is_survived(self):
         s = start(self)
         s.type("z" * 400, delay_ms=1)
