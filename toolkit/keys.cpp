@@ -2,8 +2,9 @@
 //
 // Both routines work on the Page, Cursor, PageSize and LastPos fields of one control, where the
 // position of the cursor (text box) or of the selected item (list box) is
-// (Page - 1) * PageSize + Cursor. Each repaints its control, focused, at most once per call and
-// only when the key changed something (or, for Home and End, always). Every key code that a
+// (Page - 1) * PageSize + Cursor. Each repaints its control, focused, at most once per call:
+// after a move, a Backspace that removed or a clear, and after Home, End and Delete always; a
+// typed character repaints only when the cursor moved on behind it. Every key code that a
 // routine does not handle, 0 and key releases included, leaves the control alone.
 //
 // The arithmetic is done in 64 bits, so that fields that are far out of their normal range can
