@@ -195,9 +195,13 @@ struct WindowState {
   // Buttons of the dialog in window pixels: x, y, width, height.
   int yes_box[4] = {0, 0, 0, 0};
   int no_box[4] = {0, 0, 0, 0};
+  // The buttons held now, and what the last mouse event fed to the program said.
   bool left = false;
   bool middle = false;
   bool right = false;
+  MouseEvent fed;
+  int mouse_x = 0;  // window pixels of the last mouse event fed
+  int mouse_y = 0;
 };
 
 WindowState window;
@@ -211,8 +215,15 @@ void ToScreen(int x, int y, float* sx, float* sy) {
   *sy = window.height > 0 ? static_cast<float>(y) * fh / window.height : static_cast<float>(y);
 }
 
+void FeedMouse(int x, int y, std::int32_t wheel);
+
 void AnswerDialog(bool yes) {
   window.dialog_open = false;
+  // A button let go under the dialog is no longer held for the program either.
+  if (window.fed.left != window.left || window.fed.right != window.right ||
+      window.fed.middle != window.middle) {
+    FeedMouse(window.mouse_x, window.mouse_y, 0);
+  }
   {
     std::lock_guard lock(shared.mutex);
     shared.dialog_answer = yes ? 1 : 0;
@@ -259,10 +270,13 @@ KeyHitCode ShiftCodeOf(int special) {
   return 0;
 }
 
-// The character keys held now. A release can come with another character than its press
-// (Shift let go first: 'A' pressed, 'a' released); it releases the held key on the same
-// physical key.
+// The keys whose press reached the program and whose release has not. Only those are
+// released for the program: not the key that answered the error dialog, nor one pressed
+// before the window had the focus. A character's release can come with another character than
+// its press (Shift let go first: 'A' pressed, 'a' released); it releases the held key on the
+// same physical key.
 std::vector<unsigned char> held_characters;
+std::vector<KeyHitCode> held_specials;  // the Shifts and extended keys
 
 unsigned KeycodeOf(unsigned char c) {
   Display* display = glXGetCurrentDisplay();
@@ -281,17 +295,41 @@ unsigned KeycodeOf(unsigned char c) {
   return XKeysymToKeycode(display, symbol);
 }
 
-unsigned char ReleasedCharacter(unsigned char key) {
+// The held character that the release of `key` lets go, -1 when none is held.
+int ReleasedCharacter(unsigned char key) {
   auto held = std::find(held_characters.begin(), held_characters.end(), key);
   if (held == held_characters.end()) {
     unsigned keycode = KeycodeOf(key);
     held = std::find_if(held_characters.begin(), held_characters.end(),
                         [&](unsigned char h) { return keycode != 0 && KeycodeOf(h) == keycode; });
   }
-  if (held == held_characters.end()) return key;
+  if (held == held_characters.end()) return -1;
   unsigned char pressed = *held;
   held_characters.erase(held);
   return pressed;
+}
+
+KeyHitCode CharacterCode(unsigned char key) {
+  return key == 127 ? keys::kDelete : static_cast<KeyHitCode>(key);
+}
+
+// A key let go while another window had the focus sends its release there. Once the keyboard
+// holds no key at all and no event is still on its way here, every key held for the program
+// is released.
+void ReleaseKeysLetGoElsewhere() {
+  if (held_characters.empty() && held_specials.empty()) return;
+  Display* display = glXGetCurrentDisplay();
+  if (display == nullptr) return;
+  char keymap[32];
+  XQueryKeymap(display, keymap);
+  // Events sent before the answer are queued by now: a release among them comes as usual.
+  if (XEventsQueued(display, QueuedAlready) > 0) return;
+  if (std::any_of(std::begin(keymap), std::end(keymap), [](char b) { return b != 0; })) return;
+  for (unsigned char c : held_characters) FeedKeyRelease(CharacterCode(c));
+  for (KeyHitCode code : held_specials) FeedKeyRelease(code);
+  held_characters.clear();
+  held_specials.clear();
+  NoteInput();
 }
 
 void DialogKey(unsigned char key) {
@@ -300,14 +338,15 @@ void DialogKey(unsigned char key) {
 }
 
 void OnKeyDown(unsigned char key, int, int) {
+  bool repeat =
+      std::find(held_characters.begin(), held_characters.end(), key) != held_characters.end();
   if (window.dialog_open) {
-    DialogKey(key);
+    // A key held since before the dialog that repeats does not answer it.
+    if (!repeat) DialogKey(key);
     return;
   }
   if (key == 0) return;
-  if (std::find(held_characters.begin(), held_characters.end(), key) == held_characters.end()) {
-    held_characters.push_back(key);
-  }
+  if (!repeat) held_characters.push_back(key);
   if (key == 127) {
     FeedKeyPress(keys::kDelete, std::string{'\0', static_cast<char>(kDeleteScanCode)});
   } else {
@@ -317,33 +356,36 @@ void OnKeyDown(unsigned char key, int, int) {
 }
 
 void OnKeyUp(unsigned char key, int, int) {
-  if (window.dialog_open || key == 0) return;
-  key = ReleasedCharacter(key);
-  FeedKeyRelease(key == 127 ? keys::kDelete : static_cast<KeyHitCode>(key));
+  int pressed = ReleasedCharacter(key);
+  if (pressed < 0) return;
+  FeedKeyRelease(CharacterCode(static_cast<unsigned char>(pressed)));
   NoteInput();
 }
 
 void OnSpecialDown(int special, int, int) {
   if (window.dialog_open) return;
-  if (KeyHitCode shift = ShiftCodeOf(special); shift != 0) {
-    FeedKeyPress(shift, "");
-  } else if (int scan = ScanCodeOf(special); scan != 0) {
-    FeedKeyPress(256 * scan, std::string{'\0', static_cast<char>(scan)});
-  } else {
-    return;
+  KeyHitCode code = ShiftCodeOf(special);
+  std::string typed;
+  if (code == 0) {
+    int scan = ScanCodeOf(special);
+    if (scan == 0) return;
+    code = 256 * scan;
+    typed = std::string{'\0', static_cast<char>(scan)};
   }
+  if (std::find(held_specials.begin(), held_specials.end(), code) == held_specials.end()) {
+    held_specials.push_back(code);
+  }
+  FeedKeyPress(code, typed);
   NoteInput();
 }
 
 void OnSpecialUp(int special, int, int) {
-  if (window.dialog_open) return;
-  if (KeyHitCode shift = ShiftCodeOf(special); shift != 0) {
-    FeedKeyRelease(shift);
-  } else if (int scan = ScanCodeOf(special); scan != 0) {
-    FeedKeyRelease(256 * scan);
-  } else {
-    return;
-  }
+  KeyHitCode code = ShiftCodeOf(special);
+  if (code == 0) code = 256 * ScanCodeOf(special);
+  auto held = std::find(held_specials.begin(), held_specials.end(), code);
+  if (code == 0 || held == held_specials.end()) return;
+  held_specials.erase(held);
+  FeedKeyRelease(code);
   NoteInput();
 }
 
@@ -356,6 +398,9 @@ void FeedMouse(int x, int y, std::int32_t wheel) {
   event.middle = window.middle;
   event.wheel = wheel;
   FeedMouseEvent(event);
+  window.fed = event;
+  window.mouse_x = x;
+  window.mouse_y = y;
   NoteInput();
 }
 
@@ -364,27 +409,25 @@ bool Inside(const int box[4], int x, int y) {
 }
 
 void OnMouseButton(int button, int state, int x, int y) {
+  bool down = state == GLUT_DOWN;
+  bool* held = button == GLUT_LEFT_BUTTON     ? &window.left
+               : button == GLUT_MIDDLE_BUTTON ? &window.middle
+               : button == GLUT_RIGHT_BUTTON  ? &window.right
+                                              : nullptr;
+  // The buttons are followed under the dialog too, so that none seems held after it.
+  if (held != nullptr) *held = down;
   if (window.dialog_open) {
-    if (button == GLUT_LEFT_BUTTON && state == GLUT_UP) {
+    if (button == GLUT_LEFT_BUTTON && !down) {
       if (Inside(window.yes_box, x, y)) AnswerDialog(true);
       else if (Inside(window.no_box, x, y)) AnswerDialog(false);
     }
     return;
   }
-  bool down = state == GLUT_DOWN;
-  switch (button) {
-    case GLUT_LEFT_BUTTON: window.left = down; break;
-    case GLUT_MIDDLE_BUTTON: window.middle = down; break;
-    case GLUT_RIGHT_BUTTON: window.right = down; break;
-    case 3:  // wheel away from the user
-      if (down) FeedMouse(x, y, -1);
-      return;
-    case 4:  // wheel towards the user
-      if (down) FeedMouse(x, y, 1);
-      return;
-    default: return;
+  if (held != nullptr) {
+    FeedMouse(x, y, 0);
+  } else if ((button == 3 || button == 4) && down) {
+    FeedMouse(x, y, button == 3 ? -1 : 1);  // a wheel notch away from or towards the user
   }
-  FeedMouse(x, y, 0);
 }
 
 void OnMouseMove(int x, int y) {
@@ -561,6 +604,7 @@ void OnTick(int) {
   if (title) glutSetWindowTitle(title->c_str());
   if (place) glutPositionWindow(place->first, place->second);
   if (frame) ShowFrame(frame);
+  ReleaseKeysLetGoElsewhere();
   if (dialog) {
     window.dialog_open = true;
     glutPostRedisplay();

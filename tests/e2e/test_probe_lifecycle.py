@@ -40,6 +40,25 @@ class ErrorDialogTest(unittest.TestCase):
                 self.assertNotIn("after-error", s.lines)
                 s.cleanup()
 
+    def test_what_is_let_go_under_the_dialog_is_let_go_for_the_program(self):
+        s = start(self)
+        s.mouse_down(100, 50)
+        s.wait_line(r"^mouse 100 50 -1 0 0$")
+        s.key_down("shift")
+        s.key("e")  # typed as "E" with Shift held
+        s.wait_line("^raising$")
+        s.wait_until(lambda: s.screenshot().pixel(160, 100) not in ((255, 0, 0), (0, 0, 255)),
+                     what="the dialog")
+        s.mouse_up()
+        s.key_up("shift")
+        first = len(s.lines)
+        s.key("Return")
+        s.wait_line("^after-error$", start=first)
+        s.wait_line(r"^mouse 100 50 0 0 0$", start=first)
+        first = len(s.lines)
+        s.key("a")
+        s.wait_line("^key 97 0$", start=first)
+
     def test_clicking_yes_goes_on(self):
         s = start(self)
         self.open_dialog(s)

@@ -118,6 +118,18 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(hits[-1], "key -97 0")
         self.assertEqual(set(hits[:-1]), {"key 97 0"})
 
+    def test_a_shift_let_go_in_another_window_is_no_longer_held(self):
+        s = start(self)
+        first = len(s.lines)
+        s.key_down("shift")
+        s.wait_line("^key 100304 ", start=first)
+        s.focus_elsewhere()
+        s.key_up("shift", focus=False)
+        s.wait_line("^key -100304 0$", start=first)
+        first = len(s.lines)
+        s.key("b")
+        s.wait_line("^key 98 0$", start=first)
+
     def test_a_key_flood_is_survived(self):
         s = start(self)
         s.type("z" * 400, delay_ms=1)

@@ -454,8 +454,10 @@ class Session:
         self.focus()
         self._tool("xdotool", "keydown", *keys)
 
-    def key_up(self, *keys):
-        self.focus()
+    def key_up(self, *keys, focus=True):
+        """Lets keys go; focus=False leaves the focus where it is (in another window)."""
+        if focus:
+            self.focus()
         self._tool("xdotool", "keyup", *keys)
 
     def type(self, text, delay_ms=12):
@@ -478,6 +480,19 @@ class Session:
         cover = self.conn.create_window(x, y, width, height, background=0)
         self.conn.map_window(cover)
         self.conn.destroy_window(cover)
+
+    def mouse_down(self, x, y, button=1):
+        """Presses a mouse button at window pixel (x, y) and holds it until mouse_up."""
+        self.focus()
+        self._tool("xdotool", "mousemove", "--window", str(self.window), str(x), str(y),
+                   "mousedown", str(button))
+
+    def mouse_up(self, button=1):
+        self._tool("xdotool", "mouseup", str(button))
+
+    def focus_elsewhere(self):
+        """Gives the keyboard focus to the root window: the program's window loses it."""
+        self._tool("xdotool", "windowfocus", "--sync", str(self.conn.root))
 
     def close_window(self):
         """What a window manager's close button does: WM_DELETE_WINDOW."""

@@ -69,6 +69,7 @@ void RunCommand(char command) {
       Report("opened");
       break;
     case 'e':
+    case 'E':  // typed with Shift held
       Report("raising");
       RaiseError(errors::kFileNotFound);
       Report("after-error");
