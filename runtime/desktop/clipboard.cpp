@@ -120,24 +120,9 @@ bool ConvertSelection(ClipboardConnection& c, Atom target, Clock::time_point dea
     });
     if (!chunk) return false;
     std::size_t before = out->size();
-    bool more = false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, c.window, c.property, 0, LONG_MAX / 4, True, AnyPropertyType,
-                           &type, &format, &items, &after, &data) != Success) {
-      return false;
-    }
-    if (format == 8 && items > 0) {
-      std::size_t room = kMaxClipboardBytes - std::min(out->size(), kMaxClipboardBytes);
-      out->append(reinterpret_cast<const char*>(data), std::min<std::size_t>(items, room));
-      more = true;
-    }
-    if (data != nullptr) XFree(data);
-    XFlush(d);
-    if (!more && out->size() == before) return true;
+    if (!TakeProperty(c, out, &incremental)) return false;
+    XFlush(d);  // the deleted property asks the owner for the next chunk
+    if (out->size() == before) return true;
   }
 }
 

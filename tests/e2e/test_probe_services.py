@@ -22,12 +22,15 @@ class ClipboardTest(unittest.TestCase):
     def test_clipboard_text_arrives(self):
         s = start(self)
         big = bytes(b"abcdefghij"[i % 10] for i in range(1 << 20))
+        # More than one request can carry: the owner sends it in chunks (INCR).
+        huge = bytes(b"abcdefg"[i % 7] for i in range(20 << 20))
         cases = [
             ("plain text", b"crane", b"crane"),
             ("line ends and blanks stay", b"  two\nlines \r\n", b"  two\nlines \r\n"),
             ("cut at the first zero byte", b"ab\0cd", b"ab"),
             ("invalid UTF-8 passes as bytes", b"\xff\xfeok\xc3", b"\xff\xfeok\xc3"),
             ("a megabyte", big, big),
+            ("twenty megabytes in chunks", huge, huge),
         ]
         for name, data, expected in cases:
             with self.subTest(name):
