@@ -296,11 +296,13 @@ std::int32_t DrawChar(Image& image, Font& font, std::int32_t x, std::int32_t y, 
   const std::int32_t c1 = std::min(glyph.width, image.width - (pen + glyph.left));
   for (std::int32_t r = r0; r < r1; ++r) {
     const std::uint8_t* cov = glyph.coverage.data() + std::size_t(r) * std::size_t(glyph.width);
-    ArgbColor* row = image.Row(y + glyph.top + r) + pen + glyph.left;
+    ArgbColor* row = image.Row(y + glyph.top + r);
+    const std::int32_t left = pen + glyph.left;
     for (std::int32_t c = c0; c < c1; ++c) {
       if (cov[c] == 0) continue;
       const ArgbColor color = (((alpha * cov[c] + 127) / 255) << 24) | rgb;
-      row[c] = image.blending ? BlendOver(color, row[c]) : color;
+      ArgbColor& p = row[left + c];
+      p = image.blending ? BlendOver(color, p) : color;
     }
   }
   if (r0 < r1 && c0 < c1) {

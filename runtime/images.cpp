@@ -169,11 +169,11 @@ void CopyMapped(const Image& src, Image& dst, std::int32_t left, std::int32_t to
   if (x0 >= x1 || y0 >= y1) return;
   for (std::int32_t j = y0; j < y1; ++j) {
     const ArgbColor* from = src.pixels.data() + std::size_t(rows[j]) * std::size_t(src.width);
-    ArgbColor* to = dst.Row(top + j) + left;
+    ArgbColor* to = dst.Row(top + j);
     if (dst.blending) {
-      for (std::int32_t i = x0; i < x1; ++i) to[i] = BlendOver(from[columns[i]], to[i]);
+      for (std::int32_t i = x0; i < x1; ++i) to[left + i] = BlendOver(from[columns[i]], to[left + i]);
     } else {
-      for (std::int32_t i = x0; i < x1; ++i) to[i] = from[columns[i]];
+      for (std::int32_t i = x0; i < x1; ++i) to[left + i] = from[columns[i]];
     }
   }
   Touched(dst, left + x0, top + y0, left + x1 - 1, top + y1 - 1);

@@ -119,6 +119,13 @@ TEST_F(GraphicsTest, TrueTypePrintModes) {
       }
     }
   EXPECT_GT(full, 20);
+
+  // Text partly outside the image is clipped at every edge.
+  SetPrintMode(kPrintFillBackground);
+  PrintStringAt(-7.5, -10, "Wg");
+  PrintStringAt(590, 390, "Wg");
+  EXPECT_NE(Pixel(image, 0, 0), kBlue);
+  EXPECT_NE(Pixel(image, 599, 399), kBlue);
 }
 
 TEST_F(GraphicsTest, ScreenshotOfBothFonts) {
