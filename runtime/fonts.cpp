@@ -383,3 +383,6 @@ std::int32_t FontCellWidth(FontHandle font) {
   }
   return found->cell_width;
 }
+
+std::int32_t FontHeight() { return FontHeight(CurrentFont()); }
+std::int32_t FontCellWidth() { return FontCellWidth(CurrentFont()); }

@@ -21,7 +21,10 @@ FontHandle LoadFont(const RuntimeString& file_name, std::int32_t height,
 void SetFont(FontHandle font);
 FontHandle CurrentFont();
 // Pixel height and cell width of a font (the destination's when not given).
+// A handle that names no font raises 258 and gives 0.
+std::int32_t FontHeight();
 std::int32_t FontHeight(FontHandle font);
+std::int32_t FontCellWidth();
 std::int32_t FontCellWidth(FontHandle font);
 
 inline constexpr std::int32_t kPrintFillBackground = 1;  // each cell filled with the background

@@ -248,6 +248,8 @@ TEST_F(TextTest, PrintStringAtDrawsAtARoundedPixelWithoutMovingTheCursor) {
   PrintStringAt(-4, -8, "\xDB");  // partly off the top-left corner
   EXPECT_EQ(CountOther(screen, 0, 0, 3, 7, kGrey), 0);
   EXPECT_EQ(PrintWidth("Hello"), 40);
+  EXPECT_EQ(FontHeight(), 16);
+  EXPECT_EQ(FontCellWidth(), 8);
   EXPECT_EQ(PrintWidth(""), 0);
 }
 
