@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <lodepng.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -111,8 +112,8 @@ class ScratchDir {
  public:
   explicit ScratchDir(bool enter = false) {
     path_ = std::filesystem::temp_directory_path() /
-            ("graphics-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("graphics-test-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     if (enter) {
