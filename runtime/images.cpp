@@ -386,6 +386,8 @@ void SetScreen(ImageHandle image) {
   auto& s = State();
   s.screen_handle = image;
   s.default_screen.reset();
+  s.destination = kScreen;  // the new screen is drawn on and read from
+  s.source = kScreen;
   ++s.generation;
   s.damage.pending.whole = true;
 }

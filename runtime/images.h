@@ -15,7 +15,8 @@
 // A width or height of 0 or less (or a mode other than 32) raises error 5 and gives 0; a size
 // that cannot be allocated (over 16384 a side or 64 Mpixels) raises 257 and gives -1.
 ImageHandle NewImage(std::int32_t width, std::int32_t height, std::int32_t mode);
-// The image becomes the screen (handle 0 names it from now on); the window takes its size.
+// The image becomes the screen (handle 0 names it from now on) and the destination and source
+// go back to the screen; the window takes its size.
 void SetScreen(ImageHandle image);
 // Frees an off-screen image. The screen (0 or its own handle) raises 5; the destination or
 // source in use, or a handle that names nothing, raise 258.

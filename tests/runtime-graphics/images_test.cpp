@@ -65,7 +65,11 @@ TEST_F(GraphicsTest, SetScreenMakesHandleZeroNameTheImageAndCountsChanges) {
   ImageHandle image = NewImage(30, 20, 32);
   ImageHandle off = NewImage(5, 5, 32);
   const std::uint64_t before = ScreenGeneration();
+  SetDestination(off);
+  SetSource(off);
   SetScreen(image);
+  EXPECT_EQ(GetDestination(), kScreen);
+  EXPECT_EQ(GetSource(), kScreen);
   EXPECT_GT(ScreenGeneration(), before);
   EXPECT_EQ(ImageWidth(kScreen), 30);
   EXPECT_EQ(ImageHeight(), 20);
