@@ -10,19 +10,11 @@
 
 namespace bench {
 
-class QuietBackend final : public Backend {
+class QuietBackend final : public SilentBackend {
  public:
   void Present(std::shared_ptr<const Frame> frame) override { last_frame_ = std::move(frame); }
-  void SetTitle(const std::string&) override {}
-  void PlaceWindow(int, int) override {}
-  std::string ReadClipboard() override { return ""; }
-  void OpenDocument(const std::string&) override {}
-  void PlayTone(double, double) override {}
-  bool ErrorDialog(int, const std::string&) override { return true; }
   double Now() override;
   void Sleep(double) override {}
-  double TimeOfDay() override { return 12 * 3600.0; }
-  void WaitForInput(double) override {}
 
  private:
   std::shared_ptr<const Frame> last_frame_;

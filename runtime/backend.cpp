@@ -10,15 +10,8 @@ namespace {
 
 // Used when no backend has been installed: no window, no sound, the error dialog answers Yes,
 // and the clocks are the system's.
-class NullBackend final : public Backend {
+class NullBackend final : public SilentBackend {
  public:
-  void Present(std::shared_ptr<const Frame>) override {}
-  void SetTitle(const std::string&) override {}
-  void PlaceWindow(int, int) override {}
-  std::string ReadClipboard() override { return ""; }
-  void OpenDocument(const std::string&) override {}
-  void PlayTone(double, double) override {}
-  bool ErrorDialog(int, const std::string&) override { return true; }
   double Now() override {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();

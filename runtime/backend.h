@@ -66,6 +66,29 @@ class Backend {
   virtual void EndRequested() {}
 };
 
+// A backend with no window, no sound and no clipboard, whose error dialog answers Yes and whose
+// clock is virtual: sleeping and waiting advance it at once. Tools and tests that call runtime
+// operations on their own thread derive from it and override what they watch.
+class SilentBackend : public Backend {
+ public:
+  double clock = 0;                   // the virtual clock, seconds
+  double time_of_day = 12 * 3600.0;   // what TimeOfDay answers
+
+  void Present(std::shared_ptr<const Frame>) override {}
+  void SetTitle(const std::string&) override {}
+  void PlaceWindow(int, int) override {}
+  std::string ReadClipboard() override { return ""; }
+  void OpenDocument(const std::string&) override {}
+  void PlayTone(double, double) override {}
+  bool ErrorDialog(int, const std::string&) override { return true; }
+  double Now() override { return clock; }
+  void Sleep(double seconds) override {
+    if (seconds > 0) clock += seconds;
+  }
+  double TimeOfDay() override { return time_of_day; }
+  void WaitForInput(double timeout_seconds) override { Sleep(timeout_seconds); }
+};
+
 // The backend the runtime uses; set before the program's main routine starts.
 void InstallBackend(Backend* backend);
 Backend& CurrentBackend();

@@ -14,7 +14,7 @@
 
 #include "runtime/backend.h"
 
-class FuzzBackend final : public Backend {
+class FuzzBackend final : public SilentBackend {
  public:
   static FuzzBackend& Install() {
     static FuzzBackend* backend = [] {
@@ -30,11 +30,6 @@ class FuzzBackend final : public Backend {
   std::vector<int> errors;
 
   void Present(std::shared_ptr<const Frame>) override { ++presents; }
-  void SetTitle(const std::string&) override {}
-  void PlaceWindow(int, int) override {}
-  std::string ReadClipboard() override { return ""; }
-  void OpenDocument(const std::string&) override {}
-  void PlayTone(double, double) override {}
   bool ErrorDialog(int code, const std::string&) override {
     errors.push_back(code);
     return true;
@@ -43,13 +38,6 @@ class FuzzBackend final : public Backend {
     std::fprintf(stderr, "fatal run-time error %d: %s\n", code, text.c_str());
     std::abort();
   }
-  double Now() override { return clock_; }
-  void Sleep(double seconds) override { clock_ += seconds; }
-  double TimeOfDay() override { return 43200; }
-  void WaitForInput(double timeout_seconds) override { clock_ += timeout_seconds; }
-
- private:
-  double clock_ = 0;
 };
 
 // A failed check: prints what went wrong and aborts, which the fuzzer reports with the input.

@@ -8,9 +8,10 @@
 
 #include "runtime/backend.h"
 
-class RecordingBackend final : public Backend {
+class RecordingBackend final : public SilentBackend {
  public:
   RecordingBackend() {
+    time_of_day = 0;
     ResetRuntimeState();
     InstallBackend(this);
   }
@@ -18,15 +19,7 @@ class RecordingBackend final : public Backend {
 
   std::vector<int> errors;
   std::deque<bool> answers;  // used in order; Yes when none is left
-  double time_of_day = 0;
-  double clock = 0;
 
-  void Present(std::shared_ptr<const Frame>) override {}
-  void SetTitle(const std::string&) override {}
-  void PlaceWindow(int, int) override {}
-  std::string ReadClipboard() override { return ""; }
-  void OpenDocument(const std::string&) override {}
-  void PlayTone(double, double) override {}
   bool ErrorDialog(int code, const std::string&) override {
     errors.push_back(code);
     if (answers.empty()) return true;
@@ -34,8 +27,5 @@ class RecordingBackend final : public Backend {
     answers.pop_front();
     return yes;
   }
-  double Now() override { return clock; }
-  void Sleep(double seconds) override { clock += seconds; }
-  double TimeOfDay() override { return time_of_day; }
   void WaitForInput(double) override {}
 };
