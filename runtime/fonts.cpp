@@ -322,6 +322,17 @@ void ResetFonts() {
 
 using graphics::Font;
 
+namespace {
+
+// The font a handle names, or raises 258 and gives nullptr.
+const Font* FontOrError(FontHandle font) {
+  const Font* found = graphics::FindFont(font);
+  if (found == nullptr) RaiseError(errors::kInvalidHandle);
+  return found;
+}
+
+}  // namespace
+
 FontHandle LoadFont(const RuntimeString& file_name, std::int32_t height,
                     const RuntimeString& options) {
   if (height <= 0 || height > graphics::kMaxFontHeight) return kNoFont;
@@ -354,10 +365,7 @@ FontHandle LoadFont(const RuntimeString& file_name, std::int32_t height,
 }
 
 void SetFont(FontHandle font) {
-  if (graphics::FindFont(font) == nullptr) {
-    RaiseError(errors::kInvalidHandle);
-    return;
-  }
+  if (FontOrError(font) == nullptr) return;
   graphics::Image& image = graphics::Destination();
   image.font = font;
   image.cursor_row = 1;
@@ -367,21 +375,13 @@ void SetFont(FontHandle font) {
 FontHandle CurrentFont() { return graphics::Destination().font; }
 
 std::int32_t FontHeight(FontHandle font) {
-  Font* found = graphics::FindFont(font);
-  if (found == nullptr) {
-    RaiseError(errors::kInvalidHandle);
-    return 0;
-  }
-  return found->height;
+  const Font* found = FontOrError(font);
+  return found != nullptr ? found->height : 0;
 }
 
 std::int32_t FontCellWidth(FontHandle font) {
-  Font* found = graphics::FindFont(font);
-  if (found == nullptr) {
-    RaiseError(errors::kInvalidHandle);
-    return 0;
-  }
-  return found->cell_width;
+  const Font* found = FontOrError(font);
+  return found != nullptr ? found->cell_width : 0;
 }
 
 std::int32_t FontHeight() { return FontHeight(CurrentFont()); }

@@ -5,8 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -101,9 +99,7 @@ bool IsScreen(const Image& image) {
 
 // A new image with the default drawing state; nullptr when it cannot be had.
 std::unique_ptr<Image> MakeImage(std::int32_t width, std::int32_t height) {
-  if (width > kMaxSide || height > kMaxSide || std::int64_t(width) * height > kMaxPixels) {
-    return nullptr;
-  }
+  if (!SizeAllowed(width, height)) return nullptr;
   try {
     auto image = std::make_unique<Image>();
     image->width = width;
@@ -115,8 +111,6 @@ std::unique_ptr<Image> MakeImage(std::int32_t width, std::int32_t height) {
   }
 }
 
-}  // namespace
-
 ImageHandle Register(std::unique_ptr<Image> image) {
   Images& s = State();
   ImageHandle handle = s.next_handle;
@@ -126,10 +120,10 @@ ImageHandle Register(std::unique_ptr<Image> image) {
   return handle;
 }
 
+}  // namespace
+
 ImageHandle AdoptPixels(std::int32_t width, std::int32_t height, std::vector<ArgbColor>&& pixels) {
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-      std::int64_t(width) * height > kMaxPixels ||
-      pixels.size() != std::size_t(width) * std::size_t(height)) {
+  if (!SizeAllowed(width, height) || pixels.size() != std::size_t(width) * std::size_t(height)) {
     return kNoImage;
   }
   auto image = std::make_unique<Image>();
@@ -151,11 +145,6 @@ Image* ImageOrError(ImageHandle handle) {
   Image* image = FindImage(handle);
   if (image == nullptr) RaiseError(errors::kInvalidHandle);
   return image;
-}
-
-Image& SourceImage() {
-  Image* image = FindImage(State().source);
-  return image != nullptr ? *image : Screen();
 }
 
 // Copies src onto dst: destination pixel (left + i, top + j) takes source pixel
@@ -599,13 +588,6 @@ void SetPixel(double x, double y, ArgbColor color) {
   const std::int32_t px = RoundPixel(x), py = RoundPixel(y);
   graphics::Plot(image, px, py, color);
   Touched(image, px, py, px, py);
-}
-
-ArgbColor ReadPixel(double x, double y) {
-  Image& image = graphics::SourceImage();
-  const std::int32_t px = RoundPixel(x), py = RoundPixel(y);
-  if (px < 0 || py < 0 || px >= image.width || py >= image.height) return 0;
-  return image.pixels[std::size_t(py) * std::size_t(image.width) + std::size_t(px)];
 }
 
 ImageSnapshot SnapshotImage(ImageHandle image) {

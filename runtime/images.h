@@ -69,8 +69,6 @@ enum class SecondPoint { kAbsolute, kOffset };
 void DrawLine(double x1, double y1, double x2, double y2, ArgbColor color,
               LineShape shape = LineShape::kLine, SecondPoint second = SecondPoint::kAbsolute);
 void SetPixel(double x, double y, ArgbColor color);
-// The pixel of the source image at (x, y); 0 outside it.
-ArgbColor ReadPixel(double x, double y);
 
 // ---- For the runtime's own presentation and for tests --------------------------------------
 struct ImageSnapshot {
