@@ -8,11 +8,12 @@ target_include_directories(make_builtin_font PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(make_builtin_font PRIVATE ZLIB::ZLIB)
 zintra_target_warnings(make_builtin_font)
 
-# Searched in this order for each character; the first holds most of code page 437.
+# Searched in this order for each character. The first has the VGA shapes of the double-line
+# box pieces and the triangles; the second, which draws those with single lines and arrows,
+# has the Latin letters that the first lacks.
 set(BUILTIN_FONT_SOURCES
-  /usr/share/consolefonts/Uni2-VGA16.psf.gz
   /usr/share/consolefonts/FullGreek-VGA16.psf.gz
-  /usr/share/consolefonts/Lat15-VGA16.psf.gz)
+  /usr/share/consolefonts/Uni2-VGA16.psf.gz)
 set(BUILTIN_FONT_TABLE ${CMAKE_CURRENT_BINARY_DIR}/builtin_font_table.cpp)
 add_custom_command(
   OUTPUT ${BUILTIN_FONT_TABLE}

@@ -58,6 +58,7 @@ TEST_F(TextTest, GlyphsFollowCodePage437) {
       {0xDF, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // upper half
       {0xDD, std::vector<unsigned>(16, 0xF0)},                                      // left half
       {0xB3, std::vector<unsigned>(16, 0x18)},                                      // vertical line
+      {0xBA, std::vector<unsigned>(16, 0x36)},                                      // double line
       {' ', std::vector<unsigned>(16, 0)},
       {'A', {0, 0, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0xC6, 0, 0, 0, 0}},
   };
@@ -73,6 +74,13 @@ TEST_F(TextTest, GlyphsFollowCodePage437) {
   }
   // The pictures of low bytes are glyphs too, all different from the blank.
   for (char c : {'\x01', '\x03', '\x0D', '\x1C', '\x7F'}) EXPECT_NE(Glyph(c), Glyph(' ')) << int(c);
+  // Double-line box pieces and the four triangles have shapes of their own, not those of their
+  // single-line or arrow neighbours.
+  for (auto [own, neighbour] : std::vector<std::pair<unsigned char, unsigned char>>{
+           {0xC9, 0xDA}, {0xCD, 0xC4}, {0xBC, 0xD9}, {0xCE, 0xC5},  // corners, lines, crossing
+           {0x10, 0x1A}, {0x11, 0x1B}, {0x1E, 0x18}, {0x1F, 0x19}}) {  // triangles and arrows
+    EXPECT_NE(Glyph(char(own)), Glyph(char(neighbour))) << int(own);
+  }
 }
 
 TEST_F(TextTest, PrintModesFillTheCellOrKeepTheBackground) {
