@@ -71,7 +71,11 @@ TEST_F(Presentation, EveryFrameIsTheScreenAfterRandomDrawing) {
   ImageHandle screens[2] = {NewImage(320, 200, 32), NewImage(301, 177, 32)};
   SetScreen(screens[0]);
   SetDestination(kScreen);
-  const std::string texts[] = {"Wj|g", "x", " ", "Check Guess", "~~~", "\xdb\xb0"};
+  // Besides plain words: control bytes, a form feed (which clears the image) and a text long
+  // enough to wrap.
+  const std::string texts[] = {"Wj|g", "x", " ", "Check Guess", "~~~", "\xdb\xb0",
+                               "a\tb\rc\x1c\x1d\x1e\x1f", "\x0c", std::string(50, 'w')};
+  const auto text = [&] { return texts[rng() % std::size(texts)]; };
 
   for (int step = 0; step < 3000; ++step) {
     const int w = ImageWidth(kScreen), h = ImageHeight(kScreen);
@@ -94,20 +98,26 @@ TEST_F(Presentation, EveryFrameIsTheScreenAfterRandomDrawing) {
         SetFont(fonts[rng() % 3]);
         SetPrintMode(rng() % 2 ? kPrintFillBackground : kPrintKeepBackground);
         SetColors(colour(), colour());
-        PrintStringAt(coord(w), coord(h), texts[rng() % 6]);
+        PrintStringAt(coord(w), coord(h), text());
         break;
       }
       case 5:
         SetFont(rng() % 2 ? kBuiltinFont : ttf);
         LocateCursor(1 + int(rng() % 8), 1 + int(rng() % 10));
-        PrintText(texts[rng() % 6], rng() % 2 == 0);  // line ends near the bottom scroll
+        PrintText(text(), rng() % 2 == 0);  // line ends near the bottom scroll
         break;
       case 6:
-        PutImage(coord(w), coord(h), coord(w), coord(h), sprite, kScreen);
+        if (rng() % 8 == 0) {
+          PutImage(sprite, kScreen);  // stretched over the whole screen
+        } else {
+          PutImage(coord(w), coord(h), coord(w), coord(h), sprite, kScreen);
+        }
         break;
-      case 7:
-        PutImage(coord(w), coord(h), sprite, kScreen);
+      case 7: {
+        const ImageHandle from = rng() % 4 == 0 ? kScreen : sprite;  // the screen onto itself
+        PutImage(coord(w), coord(h), from, kScreen);
         break;
+      }
       case 8:
         MapTriangle(0, 0, 22, 0, 0, 16, sprite, coord(w), coord(h), coord(w), coord(h),
                     coord(w), coord(h), kScreen);
