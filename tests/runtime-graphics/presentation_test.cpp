@@ -17,7 +17,7 @@ namespace {
 
 // Keeps the newest frames (how many it keeps changes as the test goes, so that frames come
 // back to the runtime at different ages).
-class FrameKeeper final : public Backend {
+class FrameKeeper final : public SilentBackend {
  public:
   std::deque<std::shared_ptr<const Frame>> frames;
   std::size_t keep = 1;
@@ -25,16 +25,6 @@ class FrameKeeper final : public Backend {
     frames.push_back(std::move(frame));
     while (frames.size() > keep) frames.pop_front();
   }
-  void SetTitle(const std::string&) override {}
-  void PlaceWindow(int, int) override {}
-  std::string ReadClipboard() override { return ""; }
-  void OpenDocument(const std::string&) override {}
-  void PlayTone(double, double) override {}
-  bool ErrorDialog(int, const std::string&) override { return true; }
-  double Now() override { return 0; }
-  void Sleep(double) override {}
-  double TimeOfDay() override { return 0; }
-  void WaitForInput(double) override {}
 };
 
 class Presentation : public ::testing::Test {
