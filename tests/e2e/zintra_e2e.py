@@ -1,17 +1,20 @@
 """End-to-end harness: runs a real program under a private X server and drives it like a player.
 
-Standard library only. One `Session` is one run of one program:
+Needs python3-xlib (Debian's package; CMake runs the tests with an interpreter that has it).
+One `Session` is one run of one program:
 
     with Session(program, data_files=[...]) as s:
-        wid = s.wait_window("Zintra 3")      # xdotool search --sync
-        s.key("Return")                      # XTEST keys after windowfocus --sync
+        wid = s.wait_window("Zintra 3")      # a viewable window with a matching title
+        s.wait_geometry(600, 400)            # every state the program reaches is waited for
+        s.key("Return")                      # xdotool keys once the window has the focus
         s.set_clipboard("crane")             # xclip owns CLIPBOARD
-        shot = s.screenshot()                # window pixels: shot.pixel(x, y) -> (r, g, b)
+        shot = s.wait_pixel(10, 10, (0, 128, 0))   # window pixels: shot.pixel(x, y) -> (r, g, b)
         s.close_window()                     # WM_DELETE_WINDOW, as a window manager's close
         status = s.wait_exit()
 
-Every wait has a timeout, and leaving the `with` block ends the program (its whole process
-group), xclip and the X server, and removes the temporary directory, also after a failure.
+Every wait has a timeout and raises HarnessError with what it saw last; leaving the `with`
+block ends the program (its whole process group), xclip and the X server, and removes the
+temporary directory, also after a failure.
 """
 
 import os
@@ -19,12 +22,17 @@ import re
 import select
 import shutil
 import signal
-import socket
-import struct
 import subprocess
 import tempfile
 import threading
 import time
+
+import Xlib.display
+import Xlib.error
+import Xlib.ext.xtest
+import Xlib.protocol.event
+import Xlib.Xatom
+from Xlib import X
 
 
 class HarnessError(Exception):
@@ -103,130 +111,215 @@ def stop_process(process, group=True):
         process.wait(5)
 
 
-# ---- A minimal X11 protocol client (for what the command-line tools lack) -------------------
+# ---- The harness's own X client (python3-xlib) ---------------------------------------------
 
 class XConnection:
-    """Speaks just enough of the X protocol: atoms, window geometry, the selection owner,
-    sending WM_DELETE_WINDOW, reading a window's pixels and owning a selection silently."""
+    """The harness's connection to the X server, for what the command-line tools lack: atoms,
+    the windows and their titles, geometry, the selection owner, the input focus, pointer
+    input through XTEST, WM_DELETE_WINDOW, reading a window's pixels and windows of its own.
+    Windows are passed and returned as numeric ids."""
 
-    def __init__(self, display, timeout=10):
-        number = display.lstrip(":").split(".")[0]
-        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.sock.settimeout(timeout)
-        self.sock.connect(f"/tmp/.X11-unix/X{number}")
-        self.sock.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
-        head = self._read(8)
-        if head[0] != 1:
-            raise HarnessError("X server refused the connection")
-        extra = struct.unpack("<H", head[6:8])[0] * 4
-        setup = self._read(extra)
-        (self.id_base, self.id_mask, _motion, vendor_len, _maxreq, screens, formats,
-         self.image_byte_order) = struct.unpack("<IIIHHBBB", setup[4:23])
-        offset = 32 + (vendor_len + 3) // 4 * 4
-        self.pixmap_formats = {}
-        for _ in range(formats):
-            depth, bpp, pad = struct.unpack("<BBB", setup[offset:offset + 3])
-            self.pixmap_formats[depth] = (bpp, pad)
-            offset += 8
-        self.root = struct.unpack("<I", setup[offset:offset + 4])[0]
-        self.next_id = 1
+    def __init__(self, display):
+        try:
+            self.display = Xlib.display.Display(display)
+        except (Xlib.error.DisplayError, Xlib.error.ConnectionClosedError) as e:
+            raise HarnessError(f"cannot connect to the X server {display}: {e}") from None
+        self._root = self.display.screen().root
+        self.root = self._root.id
+        self.image_byte_order = self.display.display.info.image_byte_order
+        self.pixmap_formats = {f.depth: (f.bits_per_pixel, f.scanline_pad)
+                               for f in self.display.display.info.pixmap_formats}
 
     def close(self):
-        self.sock.close()
+        try:
+            self.display.close()
+        except (Xlib.error.ConnectionClosedError, OSError):
+            pass
 
-    def _read(self, n):
-        data = b""
-        while len(data) < n:
-            chunk = self.sock.recv(n - len(data))
-            if not chunk:
-                raise HarnessError("X connection closed")
-            data += chunk
-        return data
+    def _window(self, window):
+        return self.display.create_resource_object("window", window)
 
-    def _request(self, opcode, data=0, body=b"", reply=True):
-        body += b"\0" * (-len(body) % 4)
-        self.sock.sendall(struct.pack("<BBH", opcode, data, 1 + len(body) // 4) + body)
-        if not reply:
-            # A round trip that answers, so errors of the request surface here.
-            self._request(43)  # GetInputFocus
-            return None
-        while True:
-            head = self._read(32)
-            if head[0] == 0:
-                raise HarnessError(f"X error {head[1]} for request {opcode}")
-            if head[0] == 1:
-                extra = struct.unpack("<I", head[4:8])[0] * 4
-                return head + self._read(extra)
-            # An event: none are selected, ignore it.
+    def _checked(self, what, request, *args, **kwargs):
+        """Sends a request that has no reply and waits until the server has handled it, so that
+        its error surfaces here as a HarnessError."""
+        catch = Xlib.error.CatchError()
+        request(*args, onerror=catch, **kwargs)
+        self.display.sync()
+        if catch.get_error() is not None:
+            raise HarnessError(f"{what}: {catch.get_error()}")
+
+    def sync(self):
+        """Returns once the server has handled every request sent so far."""
+        self.display.sync()
 
     def atom(self, name):
-        raw = name.encode()
-        reply = self._request(16, 0, struct.pack("<HH", len(raw), 0) + raw)
-        return struct.unpack("<I", reply[8:12])[0]
+        return self.display.get_atom(name)
+
+    # ---- Windows ----
+    def windows(self):
+        """Every viewable window under the root, parents before their children."""
+        found = []
+        pending = [self._root]
+        while pending:
+            try:
+                children = pending.pop(0).query_tree().children
+            except Xlib.error.XError:
+                continue  # destroyed meanwhile
+            for child in children:
+                try:
+                    viewable = child.get_attributes().map_state == X.IsViewable
+                except Xlib.error.XError:
+                    continue
+                if viewable:
+                    found.append(child.id)
+                    pending.append(child)
+        return found
+
+    def title(self, window):
+        """The window's title (_NET_WM_NAME, else WM_NAME); None when it has none or is gone."""
+        w = self._window(window)
+        try:
+            for name in (self.atom("_NET_WM_NAME"), Xlib.Xatom.WM_NAME):
+                text = w.get_full_text_property(name)
+                if text:
+                    return text if isinstance(text, str) else text.decode(errors="replace")
+        except Xlib.error.XError:
+            pass
+        return None
+
+    def process_id(self, window):
+        """The process id the window names (_NET_WM_PID); None when it names none."""
+        try:
+            prop = self._window(window).get_full_property(self.atom("_NET_WM_PID"),
+                                                          Xlib.Xatom.CARDINAL)
+        except Xlib.error.XError:
+            return None
+        return int(prop.value[0]) if prop is not None and len(prop.value) else None
+
+    def viewable(self, window):
+        try:
+            return self._window(window).get_attributes().map_state == X.IsViewable
+        except Xlib.error.XError:
+            return False
 
     def geometry(self, window):
         """(x, y, width, height) of the window, x and y on the root window."""
-        reply = self._request(14, 0, struct.pack("<I", window))
-        width, height = struct.unpack("<HH", reply[16:20])
-        moved = self._request(40, 0, struct.pack("<IIhh", window, self.root, 0, 0))
-        x, y = struct.unpack("<hh", moved[12:16])
-        return x, y, width, height
+        w = self._window(window)
+        try:
+            size = w.get_geometry()
+            place = self._root.translate_coords(w, 0, 0)
+        except Xlib.error.XError as e:
+            raise HarnessError(f"no geometry of window {window:#x}: {e}") from None
+        return place.x, place.y, size.width, size.height
 
-    def selection_owner(self, selection="CLIPBOARD"):
-        reply = self._request(23, 0, struct.pack("<I", self.atom(selection)))
-        return struct.unpack("<I", reply[8:12])[0]
+    def resize_window(self, window, width, height):
+        self._checked("resizing the window", self._window(window).configure,
+                      width=width, height=height)
 
     def create_window(self, x=0, y=0, width=1, height=1, background=None):
         """A new unmapped window of this client; `background` a pixel value to fill it with."""
-        window = self.id_base | self.next_id
-        self.next_id += 1
-        mask, values = (0, b"") if background is None else (2, struct.pack("<I", background))
-        self._request(1, 0, struct.pack("<IIhhHHHHII", window, self.root, x, y, width, height,
-                                        0, 1, 0, mask) + values, reply=False)
-        return window
+        extra = {} if background is None else {"background_pixel": background}
+        catch = Xlib.error.CatchError()
+        window = self._root.create_window(x, y, width, height, 0, X.CopyFromParent,
+                                          X.InputOutput, X.CopyFromParent, onerror=catch,
+                                          **extra)
+        self.display.sync()
+        if catch.get_error() is not None:
+            raise HarnessError(f"creating a window: {catch.get_error()}")
+        return window.id
 
     def map_window(self, window):
-        self._request(8, 0, struct.pack("<I", window), reply=False)
+        self._checked("mapping a window", self._window(window).map)
 
     def destroy_window(self, window):
-        self._request(4, 0, struct.pack("<I", window), reply=False)
+        self._checked("destroying a window", self._window(window).destroy)
+
+    def send_delete_window(self, window):
+        """What a window manager's close button sends: WM_DELETE_WINDOW."""
+        message = Xlib.protocol.event.ClientMessage(
+            window=window, client_type=self.atom("WM_PROTOCOLS"),
+            data=(32, [self.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        self._checked("sending WM_DELETE_WINDOW", self._window(window).send_event, message)
+
+    # ---- Selections ----
+    def selection_owner(self, selection="CLIPBOARD"):
+        owner = self.display.get_selection_owner(self.atom(selection))
+        return owner if isinstance(owner, int) else owner.id
+
+    def set_selection_owner(self, window, selection="CLIPBOARD"):
+        """Makes the window (0: none) the owner of the selection."""
+        self._checked("setting the selection owner", self._window(window).set_selection_owner,
+                      self.atom(selection), X.CurrentTime)
 
     def own_selection_silently(self, selection="CLIPBOARD"):
         """Takes the selection with a window that never answers a request for it."""
         self.set_selection_owner(self.create_window(), selection)
 
-    def set_selection_owner(self, window, selection="CLIPBOARD"):
-        self._request(22, 0, struct.pack("<III", window, self.atom(selection), 0), reply=False)
+    # ---- Input ----
+    def input_focus(self):
+        focus = self.display.get_input_focus().focus
+        return focus if isinstance(focus, int) else focus.id
 
-    def send_delete_window(self, window):
-        protocols = self.atom("WM_PROTOCOLS")
-        delete = self.atom("WM_DELETE_WINDOW")
-        event = struct.pack("<BBHII", 33, 32, 0, window, protocols)
-        event += struct.pack("<IIIII", delete, 0, 0, 0, 0)
-        self._request(25, 0, struct.pack("<II", window, 0) + event, reply=False)
+    def set_input_focus(self, window):
+        self._checked(f"focusing window {window:#x}", self._window(window).set_input_focus,
+                      X.RevertToParent, X.CurrentTime)
 
-    def window_image(self, window, attempts=50):
-        for attempt in range(attempts):
-            _, _, width, height = self.geometry(window)
-            try:
-                reply = self._request(73, 2, struct.pack("<IhhHHI", window, 0, 0, width, height,
-                                                         0xFFFFFFFF))
-                break
-            except HarnessError:
-                # BadMatch: the window changed its size or was not yet viewable.
-                if attempt == attempts - 1:
-                    raise
-                time.sleep(0.02)
-        depth = reply[1]
-        bpp = self.pixmap_formats.get(depth, (32, 32))[0]
+    def _fake(self, event_type, detail=0, **place):
+        if not self.display.has_extension("XTEST"):
+            raise HarnessError("the X server has no XTEST extension")
+        Xlib.ext.xtest.fake_input(self.display, event_type, detail, **place)
+
+    def move_pointer(self, window, x, y):
+        """Moves the pointer to pixel (x, y) of the window, as a mouse would."""
+        left, top, _, _ = self.geometry(window)
+        self._fake(X.MotionNotify, 0, root=self.root, x=left + x, y=top + y)
+        self.display.sync()
+
+    def button(self, button, press):
+        self._fake(X.ButtonPress if press else X.ButtonRelease, button)
+        self.display.sync()
+
+    def keycode(self, keysym):
+        """The key code of a keysym (a value of Xlib.XK, e.g. 0x20 for space)."""
+        code = self.display.keysym_to_keycode(keysym)
+        if not code:
+            raise HarnessError(f"no keycode for keysym {keysym:#x}")
+        return code
+
+    def fake_key(self, keycode, press):
+        """Presses or lets go a key through XTEST (not waiting for the server)."""
+        self._fake(X.KeyPress if press else X.KeyRelease, keycode)
+        self.display.flush()
+
+    # ---- Pixels ----
+    def window_image(self, window, box=None):
+        """The window's pixels (or those of the box (x, y, width, height)) as an Image; None
+        while they cannot be read (the window is not viewable, or it is changing its size and
+        the box is no longer inside it)."""
+        w = self._window(window)
+        try:
+            if box is None:
+                size = w.get_geometry()
+                box = (0, 0, size.width, size.height)
+            reply = w.get_image(*box, X.ZPixmap, 0xFFFFFFFF)
+        except Xlib.error.BadMatch:
+            return None
+        except Xlib.error.XError as e:
+            raise HarnessError(f"cannot read window {window:#x}: {e}") from None
+        bpp = self.pixmap_formats.get(reply.depth, (32, 32))[0]
         if bpp != 32:
-            raise HarnessError(f"unsupported pixel format: depth {depth}, {bpp} bits")
-        return Image(width, height, reply[32:32 + width * height * 4],
-                     little_endian=self.image_byte_order == 0)
+            raise HarnessError(f"unsupported pixel format: depth {reply.depth}, {bpp} bits")
+        return Image(box[2], box[3], reply.data, little_endian=self.image_byte_order == 0)
+
+    def pixel(self, window, x, y):
+        """(r, g, b) of one window pixel; None while it cannot be read."""
+        image = self.window_image(window, (x, y, 1, 1))
+        return None if image is None else image.pixel(0, 0)
 
 
 class Image:
-    """A screenshot: pixel(x, y) gives (r, g, b)."""
+    """A screenshot: pixel(x, y) gives (r, g, b), or None outside the picture (a window that
+    does not have its size yet)."""
 
     def __init__(self, width, height, data, little_endian=True):
         self.width = width
@@ -236,7 +329,7 @@ class Image:
 
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
-            raise IndexError((x, y))
+            return None
         i = (y * self.width + x) * 4
         b = self.data[i:i + 4]
         if self.little_endian:
@@ -249,6 +342,11 @@ class Image:
         return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w)
                    if self.pixel(x, y) == color)
 
+    def differs(self, color, box):
+        """Whether any pixel of the box (x, y, width, height) has another colour."""
+        x0, y0, w, h = box
+        return any(self.pixel(x, y) != color for y in range(y0, y0 + h) for x in range(x0, x0 + w))
+
     def write_ppm(self, path):
         with open(path, "wb") as f:
             f.write(b"P6 %d %d 255\n" % (self.width, self.height))
@@ -260,9 +358,10 @@ class Image:
 
 RECORDER = """#!/bin/sh
 # Records the arguments the desktop's opener passes: one file per call, each argument
-# NUL-terminated.
-f=$(mktemp "{log}.XXXXXX")
+# NUL-terminated. The file gets its final name only once it is complete.
+f=$(mktemp "{dir}/partial.XXXXXX")
 for a in "$@"; do printf '%s\\0' "$a" >> "$f"; done
+mv "$f" "{log}.${{f##*.}}"
 """
 
 # Variables by which xdg-open would pick a desktop environment's own opener.
@@ -285,6 +384,7 @@ class Session:
         self.program = program
         self.process = None
         self.xclip = None
+        self._xclip_owner = 0
         self.x = None
         self.conn = None
         self.window = None
@@ -330,7 +430,7 @@ class Session:
         self.opened_log = os.path.join(self.dir, "opened")
         recorder = os.path.join(self.dir, "record-open")
         with open(recorder, "w") as f:
-            f.write(RECORDER.format(log=self.opened_log))
+            f.write(RECORDER.format(dir=self.dir, log=self.opened_log))
         os.chmod(recorder, 0o755)
         with open(os.path.join(share, "applications", "zintra-recorder.desktop"), "w") as f:
             f.write("[Desktop Entry]\nType=Application\nName=Recorder\n"
@@ -384,22 +484,106 @@ class Session:
     # ---- Waiting ----
     def _tool(self, *args, timeout=None):
         """Runs an X command-line tool on the session's display; its standard output."""
-        result = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL,
-                                capture_output=True, timeout=timeout or self.timeout)
+        try:
+            result = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL,
+                                    capture_output=True, timeout=timeout or self.timeout)
+        except subprocess.TimeoutExpired:
+            raise HarnessError(f"{args[0]} did not end within {timeout or self.timeout} s: "
+                               f"{' '.join(args)}") from None
         if result.returncode != 0:
             raise HarnessError(f"{args[0]} failed: {result.stderr.decode(errors='replace')}")
         return result.stdout.decode(errors="replace")
 
+    def _timed_out(self, what, timeout, last):
+        return HarnessError(f"timed out after {timeout} s waiting for {what}; last seen: {last}; "
+                            f"program {self._state()}; stderr: {self.errors[-10:]}")
+
+    def _state(self):
+        status = self.process.poll()
+        return "running" if status is None else f"ended with status {status}"
+
+    def wait_for(self, observe, accept=bool, timeout=None, what="condition", describe=repr):
+        """Observes a value again and again until accept(value) holds and returns that value.
+        On time-out raises HarnessError naming `what` and describe(the last value seen)."""
+        timeout = timeout or self.timeout
+        deadline = time.monotonic() + timeout
+        while True:
+            value = observe()
+            if accept(value):
+                return value
+            if time.monotonic() > deadline:
+                raise self._timed_out(what, timeout, describe(value))
+            time.sleep(0.02)
+
+    def wait_until(self, condition, timeout=None, what="condition"):
+        """Waits until condition() is true; returns its value."""
+        return self.wait_for(condition, bool, timeout, what)
+
+    def wait_equal(self, observe, expected, timeout=None, what=None):
+        """Waits until observe() equals `expected` (a time-out names the last value seen)."""
+        return self.wait_for(observe, lambda value: value == expected, timeout,
+                             what or f"{expected!r}")
+
     def wait_window(self, name=None):
-        """The program's window id: by title (a regular expression) or else by process id."""
-        how = ["--name", name] if name else ["--pid", str(self.process.pid)]
-        try:
-            out = self._tool("xdotool", "search", "--sync", "--onlyvisible", *how)
-        except subprocess.TimeoutExpired:
-            raise HarnessError(f"no window {name or ''} within {self.timeout} s; stderr: "
-                               f"{self.errors}") from None
-        self.window = int(out.split()[0])
+        """The program's window id: a viewable window by title (a regular expression), or else
+        by process id (_NET_WM_PID). The title is the one the window has now: a title the
+        program sets later needs another wait_window or wait_title."""
+        def matches(window):
+            if name:
+                return re.search(name, self.conn.title(window) or "") is not None
+            return self.conn.process_id(window) == self.process.pid
+
+        def candidates():
+            if self.process.poll() is not None:
+                raise HarnessError(f"the program {self._state()} before its window "
+                                   f"{name or ''} appeared; stderr: {self.errors[-10:]}")
+            return [w for w in self.conn.windows() if matches(w)]
+
+        found = self.wait_for(candidates, timeout=None, what=f"a window {name or 'of the program'}",
+                              describe=lambda _: self._describe_windows())
+        self.window = found[0]
         return self.window
+
+    def _describe_windows(self):
+        return [(f"{w:#x}", self.conn.title(w), self.conn.process_id(w))
+                for w in self.conn.windows()] or "no window"
+
+    def title(self):
+        """The window's title now (None: it has none)."""
+        return self.conn.title(self.window)
+
+    def wait_title(self, pattern, timeout=None):
+        """Waits until the window's title matches the regular expression; returns the title."""
+        return self.wait_for(self.title, lambda t: t is not None and re.search(pattern, t),
+                             timeout, f"a title matching {pattern!r}")
+
+    def wait_geometry(self, width, height, x=None, y=None, timeout=None):
+        """Waits until the window has this size (and, when given, this place on the screen);
+        returns its geometry (x, y, width, height)."""
+        def fits(g):
+            return g[2:] == (width, height) and (x is None or g[0] == x) and (y is None or g[1] == y)
+        place = "" if x is None and y is None else f" at ({x}, {y})"
+        return self.wait_for(self.geometry, fits, timeout, f"the window {width}x{height}{place}")
+
+    def wait_screenshot(self, accept, timeout=None, what="the picture", describe=None):
+        """Waits for a screenshot for which accept(shot) holds and returns it. `describe`
+        turns the last screenshot into what a time-out reports (its size by default)."""
+        def summary(shot):
+            text = f"a {shot.width}x{shot.height} picture"
+            return f"{text}: {describe(shot)}" if describe else text
+        return self.wait_for(self.screenshot, accept, timeout, what, summary)
+
+    def wait_pixels(self, expected, timeout=None, what="the picture"):
+        """Waits until every pixel {(x, y): (r, g, b)} has its colour; returns the screenshot.
+        A time-out names the pixels that differed last."""
+        def wrong(shot):
+            return {xy: shot.pixel(*xy) for xy, color in expected.items()
+                    if shot.pixel(*xy) != color}
+        return self.wait_screenshot(lambda shot: not wrong(shot), timeout, what,
+                                    lambda shot: f"differing pixels {wrong(shot)}")
+
+    def wait_pixel(self, x, y, color, timeout=None, what=None):
+        return self.wait_pixels({(x, y): color}, timeout, what or f"{color} at ({x}, {y})")
 
     def wait_line(self, pattern, timeout=None, start=0):
         """Waits for a line of standard output matching the pattern (from line `start` on);
@@ -421,27 +605,31 @@ class Session:
                         return m
                 left = deadline - time.monotonic()
                 if left <= 0:
-                    raise HarnessError(f"no line matching {pattern!r}; output: {sink[-20:]}; "
-                                       f"stderr: {self.errors[-10:]}")
+                    raise HarnessError(f"no line matching {pattern!r}; program {self._state()}; "
+                                       f"output: {sink[-20:]}; stderr: {self.errors[-10:]}")
                 self._cond.wait(min(left, 0.1))
 
     def wait_exit(self, timeout=None):
-        """The program's exit status (raises when it runs on past the timeout)."""
-        try:
-            return self.process.wait(timeout or self.timeout)
-        except subprocess.TimeoutExpired:
-            raise HarnessError("the program did not end") from None
-
-    def wait_until(self, condition, timeout=None, what="condition"):
+        """The program's exit status (raises when it runs on past the timeout). Its output
+        is then complete in `lines` and `errors`, unless a process it started keeps the output
+        open past the timeout."""
         deadline = time.monotonic() + (timeout or self.timeout)
-        while not condition():
-            if time.monotonic() > deadline:
-                raise HarnessError(f"timed out waiting for {what}")
-            time.sleep(0.02)
+        try:
+            status = self.process.wait(timeout or self.timeout)
+        except subprocess.TimeoutExpired:
+            raise HarnessError(f"the program did not end; stderr: {self.errors[-10:]}") from None
+        for reader in self._readers:
+            reader.join(max(0.0, deadline - time.monotonic()))
+        return status
 
     # ---- Input ----
     def focus(self):
-        self._tool("xdotool", "windowfocus", "--sync", str(self.window))
+        """Gives the keyboard focus to the program's window and waits until it has it."""
+        self._focus_on(self.window)
+
+    def _focus_on(self, window):
+        self.conn.set_input_focus(window)
+        self.wait_equal(self.conn.input_focus, window, what=f"the focus on window {window:#x}")
 
     def key(self, *keys, delay_ms=30):
         """xdotool key names: "a", "Return", "Tab", "shift+Tab", "Delete", "Left", "F1"..."""
@@ -466,13 +654,21 @@ class Session:
 
     def click(self, x, y, button=1):
         """A click at window pixel (x, y): button 1 left, 3 right, 4/5 wheel away/towards."""
+        self.mouse_down(x, y, button)
+        self.mouse_up(button)
+
+    def mouse_down(self, x, y, button=1):
+        """Presses a mouse button at window pixel (x, y) and holds it until mouse_up."""
         self.focus()
-        self._tool("xdotool", "mousemove", "--window", str(self.window), str(x), str(y),
-                   "click", str(button))
+        self.conn.move_pointer(self.window, x, y)
+        self.conn.button(button, True)
+
+    def mouse_up(self, button=1):
+        self.conn.button(button, False)
 
     def resize_window(self, width, height):
         """Resizes the window from outside, as a player dragging its border would."""
-        self._tool("xdotool", "windowsize", str(self.window), str(width), str(height))
+        self.conn.resize_window(self.window, width, height)
 
     def cover_window(self):
         """Covers the whole window with another window, then takes that away again."""
@@ -481,18 +677,9 @@ class Session:
         self.conn.map_window(cover)
         self.conn.destroy_window(cover)
 
-    def mouse_down(self, x, y, button=1):
-        """Presses a mouse button at window pixel (x, y) and holds it until mouse_up."""
-        self.focus()
-        self._tool("xdotool", "mousemove", "--window", str(self.window), str(x), str(y),
-                   "mousedown", str(button))
-
-    def mouse_up(self, button=1):
-        self._tool("xdotool", "mouseup", str(button))
-
     def focus_elsewhere(self):
         """Gives the keyboard focus to the root window: the program's window loses it."""
-        self._tool("xdotool", "windowfocus", "--sync", str(self.conn.root))
+        self._focus_on(self.conn.root)
 
     def close_window(self):
         """What a window manager's close button does: WM_DELETE_WINDOW."""
@@ -503,22 +690,36 @@ class Session:
         """Makes xclip the CLIPBOARD owner with these bytes (or text)."""
         if isinstance(data, str):
             data = data.encode()
-        stop_process(self.xclip, group=False)
+        self._stop_xclip()
         before = self.conn.selection_owner()
         self.xclip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"],
                                       env=self.env, stdin=subprocess.PIPE,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.xclip.stdin.write(data)
         self.xclip.stdin.close()
-        self.wait_until(lambda: self.conn.selection_owner() not in (0, before),
-                        what="xclip to own CLIPBOARD")
+
+        def owner():
+            if self.xclip.poll() is not None:
+                raise HarnessError(f"xclip ended with status {self.xclip.returncode}")
+            return self.conn.selection_owner()
+        self._xclip_owner = self.wait_for(owner, lambda o: o not in (0, before),
+                                          what="xclip to own CLIPBOARD")
+
+    def _stop_xclip(self):
+        """Ends xclip and waits until the server has let go its CLIPBOARD: a later xclip may
+        get the same window id, so its ownership could not be told from this one's."""
+        if self.xclip is None:
+            return
+        stop_process(self.xclip, group=False)
+        self.xclip = None
+        self.wait_until(lambda: self.conn.selection_owner() != self._xclip_owner,
+                        what="the ended xclip to lose CLIPBOARD")
 
     def clear_clipboard(self):
         """No owner of CLIPBOARD at all."""
-        stop_process(self.xclip, group=False)
-        self.xclip = None
+        self._stop_xclip()
         self.conn.set_selection_owner(0)
-        self.wait_until(lambda: self.conn.selection_owner() == 0, what="CLIPBOARD without owner")
+        self.wait_equal(self.conn.selection_owner, 0, what="CLIPBOARD without owner")
 
     def silent_clipboard_owner(self):
         """An owner of CLIPBOARD that never answers."""
@@ -527,7 +728,9 @@ class Session:
 
     # ---- Observations ----
     def screenshot(self):
-        return self.conn.window_image(self.window)
+        """The window's pixels; while the window changes its size, the next readable ones."""
+        return self.wait_for(lambda: self.conn.window_image(self.window),
+                             lambda shot: shot is not None, what="a readable window")
 
     def geometry(self):
         """(x, y, width, height) of the window on the screen."""
