@@ -28,8 +28,11 @@ def runs(shot, y):
 
 def lit(shot, row, column):
     """Whether a cell of the 8 by 16 font holds any pixel that is not black."""
-    x0, y0 = (column - 1) * 8, (row - 1) * 16
-    return any(shot.pixel(x, y) != BLACK for y in range(y0, y0 + 16) for x in range(x0, x0 + 8))
+    return shot.differs(BLACK, ((column - 1) * 8, (row - 1) * 16, 8, 16))
+
+
+def coloured_runs(shot, y):
+    return [r for r in runs(shot, y) if r[0] != BLACK]
 
 
 def sound_written(wave_file):
@@ -71,24 +74,23 @@ class ClipboardGameTest(unittest.TestCase):
     def test_a_lost_game_and_the_end(self):
         s = self.s
         s.wait_window("^Zintra 3$")
-        self.assertEqual(s.geometry()[2:], (600, 400))
+        # The title comes before the game's 600 by 400 screen.
+        s.wait_geometry(600, 400)
         self.wait_lit(8, 27, "the rules screen")
         self.assertEqual(s.opened_documents(), [])
 
         s.key("space")
         self.wait_lit(23, 3, "the prompt")
-        s.wait_until(lambda: s.opened_documents(), what="the editor word file to be opened")
-        opened = s.opened_documents()
+        opened = s.wait_until(s.opened_documents, what="the editor word file to be opened")
         self.assertEqual(len(opened), 1)
         self.assertEqual(os.path.basename(opened[0][-1]), "5 Letter Words Z3.txt")
 
         # "nacre" against "crane": four letters in the wrong place, the last in the right one.
         self.guess("nacre", 1)
-        s.wait_until(lambda: GREEN in [r[0] for r in runs(s.screenshot(), 24)],
-                     what="the coloured board row")
-        coloured = [r for r in runs(s.screenshot(), 24) if r[0] != BLACK]
-        self.assertEqual([r[0] for r in coloured], [YELLOW, GREEN], coloured)
-        (_, yellow_x, yellow_len), (_, green_x, cell) = coloured
+        shot = s.wait_screenshot(
+            lambda shot: [r[0] for r in coloured_runs(shot, 24)] == [YELLOW, GREEN],
+            what="the board row yellow, then green", describe=lambda shot: coloured_runs(shot, 24))
+        (_, yellow_x, yellow_len), (_, green_x, cell) = coloured_runs(shot, 24)
         self.assertEqual((yellow_x, yellow_len), (16 * cell, 4 * cell))
         self.assertEqual(green_x, 20 * cell)
 

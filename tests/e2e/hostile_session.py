@@ -39,5 +39,12 @@ def board_row_green(session, turn=1):
     return session.screenshot().count(GREEN, (0, 24 * turn, 600, 24))
 
 
+def wait_echo(session, turn):
+    """Waits until the clipboard game has echoed a try: its number in the 8 by 16 cell at row
+    turn + 3, column 11. The guess has then been read from the clipboard."""
+    session.wait_screenshot(lambda shot: shot.differs((0, 0, 0), (80, 16 * (turn + 2), 8, 16)),
+                            what=f"the echo of try {turn}")
+
+
 def alive(session):
     return session.process.poll() is None

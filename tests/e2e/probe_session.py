@@ -22,8 +22,7 @@ def start(test, **kwargs):
     test.addCleanup(session.cleanup)
     session.wait_line("^ready$")
     session.wait_window("^Zintra probe$")
-    session.wait_until(lambda: session.screenshot().pixel(15, 15) == GREEN,
-                       what="the probe's picture")
+    session.wait_pixel(15, 15, GREEN, what="the probe's picture")
     return session
 
 

@@ -4,7 +4,7 @@ The only word of the list is "crane", so a guess that starts with it wins."""
 
 import unittest
 
-from hostile_session import ZINTRA3, SECRET, alive, board_row_green, start
+from hostile_session import ZINTRA3, SECRET, alive, board_row_green, start, wait_echo
 
 
 class HostileClipboardTest(unittest.TestCase):
@@ -44,7 +44,9 @@ class HostileClipboardTest(unittest.TestCase):
         self.guess(s, b"cr\xff\xc3\x28\xe2\x82")
         s.wait_until(lambda: board_row_green(s) > 0, what="green letters c and r")
         self.guess(s, b"\xc0\xaf\xed\xa0\x80\xf8\x88\x80\x80\x80")
-        # The third try scores as usual: the game went on through the second.
+        # Read before the clipboard changes again; the third try scores as usual: the game
+        # went on through the second.
+        wait_echo(s, 2)
         self.guess(s, SECRET)
         s.wait_until(lambda: board_row_green(s, 3) > 500, what="the winning third row")
         self.assertTrue(alive(s))

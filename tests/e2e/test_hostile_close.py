@@ -38,15 +38,14 @@ def windowed_game_states():
 
     def event_loop(s):
         s.key("space")
-        s.wait_window("^" + SECRET + "$")  # the title is the secret once the board stands
+        s.wait_title("^" + SECRET + "$")  # the title is the secret once the board stands
 
     def message_box(s):
         # Enter leaves the rules and is then the event loop's first key: it checks the empty
         # first guess box, which brings a message box.
         s.key("Return")
-        s.wait_window("^" + SECRET + "$")
-        s.wait_until(lambda: s.screenshot().pixel(370, 320) == MESSAGE_TITLE,
-                     what="the message box")
+        s.wait_title("^" + SECRET + "$")
+        s.wait_pixel(370, 320, MESSAGE_TITLE, what="the message box")
 
     def error_dialog(s):
         s.key("space")

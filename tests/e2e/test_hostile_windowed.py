@@ -44,7 +44,7 @@ class RandomInputTest(unittest.TestCase):
         rng = random.Random(seed)
         s = start(self, GUI_ZINTRA, timeout=60)
         s.key("space")
-        s.wait_window("^" + SECRET + "$")
+        s.wait_title("^" + SECRET + "$")
         window = str(s.window)
 
         events = random_events(rng, EVENTS)

@@ -22,8 +22,7 @@ class ErrorDialogTest(unittest.TestCase):
                 s.key(answer)
                 s.wait_line("^after-error$", start=first)
                 self.assertFalse([l for l in s.lines[first:] if l.startswith("typed")])
-                s.wait_until(lambda: s.screenshot().pixel(160, 100) == (0, 0, 255),
-                             what="the dialog to go")
+                s.wait_pixel(160, 100, (0, 0, 255), what="the dialog to go")
                 s.cleanup()
 
     def test_no_ends_the_program(self):

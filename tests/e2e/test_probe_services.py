@@ -73,8 +73,8 @@ class OpenerTest(unittest.TestCase):
         with open(os.path.join(s.run_dir, name), "w") as f:
             f.write("words\n")
         command(s, "o", "^opened$")
-        s.wait_until(lambda: s.opened_documents(), what="the opener to run")
-        self.assertEqual(s.opened_documents(), [[name]])
+        opened = s.wait_until(s.opened_documents, what="the opener to run")
+        self.assertEqual(opened, [[name]])
         self.assertEqual(sorted(os.listdir(s.run_dir)), [name])
         # The opener's process was reaped: the program has no zombie child.
         s.wait_until(lambda: not zombies_of(s.process.pid), what="the opener to be reaped")

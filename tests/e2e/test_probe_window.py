@@ -8,19 +8,15 @@ from probe_session import BLUE, CYAN, GREEN, RED, WHITE, command, start
 class WindowTest(unittest.TestCase):
     def test_window_shows_the_screen_at_its_place(self):
         s = start(self)
-        self.assertEqual(s.geometry(), (40, 30, 320, 200))
-        shot = s.screenshot()
-        self.assertEqual(shot.pixel(0, 0), RED)
-        self.assertEqual(shot.pixel(159, 199), RED)
-        self.assertEqual(shot.pixel(160, 0), BLUE)
-        self.assertEqual(shot.pixel(319, 199), BLUE)
+        s.wait_geometry(320, 200, x=40, y=30)
+        shot = s.wait_pixels({(0, 0): RED, (159, 199): RED, (160, 0): BLUE, (319, 199): BLUE,
+                              (30, 30): RED}, what="the halves of the screen")
         self.assertEqual(shot.count(GREEN, (10, 10, 20, 20)), 400)
-        self.assertEqual(shot.pixel(30, 30), RED)
 
         # A new screen of another size resizes the window.
         command(s, "w", "^resized$")
-        s.wait_until(lambda: s.geometry()[2:] == (400, 300), what="the window to resize")
-        s.wait_until(lambda: s.screenshot().pixel(399, 299) == BLUE, what="the new screen")
+        s.wait_geometry(400, 300)
+        s.wait_pixel(399, 299, BLUE, what="the new screen")
 
     def test_window_keeps_its_size_and_picture_when_resized_or_covered(self):
         s = start(self)
@@ -38,19 +34,19 @@ class WindowTest(unittest.TestCase):
             with self.subTest(name):
                 disturb()
                 s.wait_until(picture_shown, what="the picture at the screen's size")
-                self.assertEqual(s.geometry(), (40, 30, 320, 200))
+                s.wait_geometry(320, 200, x=40, y=30)
 
     def test_presentation_turns_manual_at_the_first_display_frame(self):
         s = start(self)
         command(s, "d", "^displayed$")
-        s.wait_until(lambda: s.screenshot().pixel(15, 15) == WHITE, what="the displayed frame")
+        s.wait_pixel(15, 15, WHITE, what="the displayed frame")
         command(s, "u", "^drawn$")
         # Drawn but not displayed: the window keeps the displayed frame while the program
         # goes on taking its turns (a later key shows it is still running).
         command(s, "a", "^typed 61$")
         self.assertEqual(s.screenshot().pixel(15, 15), WHITE)
         command(s, "D", "^displayed$")
-        s.wait_until(lambda: s.screenshot().pixel(15, 15) == CYAN, what="the second frame")
+        s.wait_pixel(15, 15, CYAN, what="the second frame")
 
     def test_keys_arrive_as_key_hits_and_typed_keys(self):
         s = start(self)

@@ -54,38 +54,38 @@ class ToolkitTypingTest(unittest.TestCase):
         s.wait_until(lambda: s.screenshot().pixel(8 * 26 + 3, 16 * 7 + 8) != (0, 0, 0),
                      what="the rules screen")
         s.key("space")
-        s.wait_until(lambda: s.geometry()[2:] == (1200, 680), what="the game window")
+        s.wait_geometry(1200, 680)
         s.wait_until(lambda: left_edge(s.screenshot(), 2) == BLACK, what="the board")
 
         # The button has the focus: Tab wraps to box 1, a second Tab moves on to box 2.
         s.key("Tab", "Tab")
-        s.wait_until(lambda: left_edge(s.screenshot(), 2) == WHITE, what="box 2 framed")
-        shot = s.screenshot()
+        shot = s.wait_screenshot(lambda shot: left_edge(shot, 2) == WHITE, what="box 2 framed")
         self.assertEqual(left_edge(shot, 1), BLACK)
         self.assertTrue(cursor_in_cell(shot, 2, 1))
         self.assertEqual(glyph_pixels(shot, 2, 1), 0)
 
         # Typed characters show in their cells, the cursor bar behind the last one.
         s.type("abc")
-        s.wait_until(lambda: cursor_in_cell(s.screenshot(), 2, 4), what="three letters typed")
-        shot = s.screenshot()
+        shot = s.wait_screenshot(lambda shot: cursor_in_cell(shot, 2, 4),
+                                 what="three letters typed")
         for cell in (1, 2, 3):
             self.assertGreater(glyph_pixels(shot, 2, cell), 0, f"cell {cell}")
         self.assertEqual(glyph_pixels(shot, 1, 1), 0)
 
         # Backspace takes the last one back.
         s.key("BackSpace")
-        s.wait_until(lambda: cursor_in_cell(s.screenshot(), 2, 3), what="one letter removed")
-        shot = s.screenshot()
+        shot = s.wait_screenshot(lambda shot: cursor_in_cell(shot, 2, 3),
+                                 what="one letter removed")
         self.assertGreater(glyph_pixels(shot, 2, 2), 0)
         self.assertFalse(cursor_in_cell(shot, 2, 4))
 
         # Shift+Tab, with Shift held while the loop takes the Tab, moves the frame back.
         s.key_down("shift")
         s.key("Tab")
-        s.wait_until(lambda: left_edge(s.screenshot(), 1) == WHITE, what="box 1 framed again")
+        shot = s.wait_screenshot(lambda shot: left_edge(shot, 1) == WHITE,
+                                 what="box 1 framed again")
         s.key_up("shift")
-        self.assertEqual(left_edge(s.screenshot(), 2), BLACK)
+        self.assertEqual(left_edge(shot, 2), BLACK)
 
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)

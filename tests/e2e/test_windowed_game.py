@@ -49,23 +49,38 @@ class WindowedGameTest(unittest.TestCase):
                                     timeout=30)
         self.addCleanup(self.s.cleanup)
 
-    def title(self):
-        return self.s._tool("xdotool", "getwindowname", str(self.s.window)).strip()
+    def cursor_cell(self, turn):
+        """The cell of box `turn` that shows the cursor bar (1 to 6); None when the box does not
+        have the focus."""
+        shot = self.s.screenshot()
+        return next((cell for cell in range(1, 7)
+                     if shot.pixel(20 + 4 + (cell - 1) * 29, 110 * turn - 30) == CURSOR_BAR), None)
 
     def wait_typed(self, turn):
         """Waits until the box of `turn` holds five letters: the event loop takes one key hit a
         pass, so typing can run ahead of it; the cursor bar then stands in the sixth cell."""
-        self.s.wait_until(
-            lambda: self.s.screenshot().pixel(20 + 4 + 5 * 29, 110 * turn - 30) == CURSOR_BAR,
-            what=f"five letters in box {turn}")
+        self.s.wait_equal(lambda: self.cursor_cell(turn), 6, what=f"five letters in box {turn}")
 
-    def check_guess(self):
-        """A click on "Check Guess" as a player makes it: the button held for a moment."""
-        self.s.focus()
-        self.s._tool("xdotool", "mousemove", "--window", str(self.s.window), "500", "300",
-                     "mousedown", "1")
-        time.sleep(0.08)
-        self.s._tool("xdotool", "mouseup", "1")
+    def check_guess(self, turn):
+        """A click on "Check Guess" as a player makes it: the button held for a moment. The
+        event loop looks at the newest mouse state once a pass, so a click that begins and ends
+        between two passes (a program kept waiting by a busy machine) is not seen. A Left key
+        after the click tells which it was: a seen click has given the button the focus, and
+        the box shows no cursor; else the box keeps the focus and its cursor goes back a cell,
+        and the click is made again once the cursor is back at the end."""
+        s = self.s
+        for _ in range(10):
+            s.mouse_down(500, 300)
+            time.sleep(0.08)
+            s.mouse_up()
+            s.key("Left")
+            cell = s.wait_for(lambda: self.cursor_cell(turn), lambda c: c != 6,
+                              what=f"the click or the Left key to be taken (cursor of box {turn})")
+            if cell is None:
+                return
+            s.key("End")
+            self.wait_typed(turn)
+        self.fail("no click on Check Guess was seen")
 
     def test_a_round(self):
         s = self.s
@@ -73,10 +88,10 @@ class WindowedGameTest(unittest.TestCase):
         s.wait_until(lambda: s.screenshot().pixel(8 * 26 + 3, 16 * 7 + 8) != (0, 0, 0),
                      what="the rules screen")
         s.key("space")
-        s.wait_until(lambda: self.title() != "GUI Zintra", what="the secret in the title")
-        secret = self.title()
+        secret = s.wait_for(s.title, lambda t: t not in (None, "GUI Zintra"),
+                            what="the secret in the title")
         self.assertIn(secret, self.words)
-        s.wait_until(lambda: s.geometry()[2:] == (1200, 680), what="the game window")
+        s.wait_geometry(1200, 680)
         s.wait_until(lambda: tile(s.screenshot(), 6, 5) == FIRST_ROUND_TILE, what="the board")
 
         # A first guess that is not the secret, typed into the first box after Tab.
@@ -84,23 +99,21 @@ class WindowedGameTest(unittest.TestCase):
         s.key("Tab")
         s.type(guess)
         self.wait_typed(1)
-        self.check_guess()
+        self.check_guess(1)
         expected = [m or FIRST_ROUND_TILE for m in score(guess, secret)]
-        s.wait_until(lambda: [tile(s.screenshot(), 1, j) for j in range(1, 6)] == expected,
+        s.wait_equal(lambda: [tile(s.screenshot(), 1, j) for j in range(1, 6)], expected,
                      what=f"the tiles of {guess} against {secret}")
 
         # The secret in the second box wins: the message box, then a new round.
         s.key("Tab", "Tab")
         s.type(secret)
         self.wait_typed(2)
-        self.check_guess()
-        s.wait_until(lambda: s.screenshot().pixel(362, 318) == MESSAGE_TITLE_ROW,
-                     what="the message box")
-        shot = s.screenshot()
+        self.check_guess(2)
+        shot = s.wait_pixel(362, 318, MESSAGE_TITLE_ROW, what="the message box")
         self.assertEqual([tile(shot, 2, j) for j in range(1, 6)], [GREEN] * 5)
         s.key("Return")
         s.wait_until(lambda: tile(s.screenshot(), 1, 1) == LATER_TILE, what="the new round")
-        self.assertEqual(self.title(), secret)
+        self.assertEqual(s.title(), secret)
 
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)
