@@ -105,6 +105,7 @@ class WindowTest(unittest.TestCase):
 
     def test_a_held_key_repeats_as_presses_and_is_released_once(self):
         s = start(self)
+        s.key_repeat(True)
         first = len(s.lines)
         s.key_down("a")
         s.wait_until(lambda: s.lines[first:].count("key 97 0") >= 3, what="the key to repeat")

@@ -264,6 +264,11 @@ class XConnection:
         self._checked(f"focusing window {window:#x}", self._window(window).set_input_focus,
                       X.RevertToParent, X.CurrentTime)
 
+    def set_key_repeat(self, on):
+        """Turns the server's repetition of held keys on or off (for every client)."""
+        self._checked("setting key repetition", self.display.change_keyboard_control,
+                      auto_repeat_mode=X.AutoRepeatModeOn if on else X.AutoRepeatModeOff)
+
     def _fake(self, event_type, detail=0, **place):
         if not self.display.has_extension("XTEST"):
             raise HarnessError("the X server has no XTEST extension")
@@ -401,6 +406,7 @@ class Session:
                 shutil.copy(f, self.run_dir)
             self.x = XServer()
             self.conn = XConnection(self.x.display)
+            self.key_repeat(False)
             self.env = self._environment()
             self.env.update(extra_env or {})
             self.process = subprocess.Popen(
@@ -647,6 +653,12 @@ class Session:
         if focus:
             self.focus()
         self._tool("xdotool", "keyup", *keys)
+
+    def key_repeat(self, on):
+        """Whether the X server repeats a held key. It is off at the start, so that a key held
+        down (by key_down, or by xdotool between a press and its release) through a busy
+        machine's pauses is pressed once."""
+        self.conn.set_key_repeat(on)
 
     def type(self, text, delay_ms=12):
         self.focus()
