@@ -545,7 +545,7 @@ class Session:
                                    f"{name or ''} appeared; stderr: {self.errors[-10:]}")
             return [w for w in self.conn.windows() if matches(w)]
 
-        found = self.wait_for(candidates, timeout=None, what=f"a window {name or 'of the program'}",
+        found = self.wait_for(candidates, what=f"a window {name or 'of the program'}",
                               describe=lambda _: self._describe_windows())
         self.window = found[0]
         return self.window
@@ -567,7 +567,8 @@ class Session:
         """Waits until the window has this size (and, when given, this place on the screen);
         returns its geometry (x, y, width, height)."""
         def fits(g):
-            return g[2:] == (width, height) and (x is None or g[0] == x) and (y is None or g[1] == y)
+            return (g[2:] == (width, height) and (x is None or g[0] == x)
+                    and (y is None or g[1] == y))
         place = "" if x is None and y is None else f" at ({x}, {y})"
         return self.wait_for(self.geometry, fits, timeout, f"the window {width}x{height}{place}")
 
