@@ -49,13 +49,14 @@ def data_dir():
 # ---- The X server ---------------------------------------------------------------------------
 
 class XServer:
-    """Xvfb on a free display number (-displayfd)."""
+    """Xvfb on a free display number (-displayfd); `args` go to Xvfb as well (e.g.
+    ("-extension", "GLX") for a server without OpenGL)."""
 
-    def __init__(self, width=1280, height=1024, timeout=15):
+    def __init__(self, width=1280, height=1024, timeout=15, args=()):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset", *args],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_end)
@@ -281,11 +282,13 @@ class Session:
 
     data_files: files copied into the directory (the program's current directory).
     extra_env: variables set for the program and the tools on top of the session's own.
+    xvfb_args: further arguments of the session's Xvfb.
     The environment sends sound to a file of raw samples (SDL's disk audio output) and makes the
     desktop's text/plain handler a script that records its arguments.
     """
 
-    def __init__(self, program, data_files=(), args=(), extra_env=None, timeout=20):
+    def __init__(self, program, data_files=(), args=(), extra_env=None, timeout=20,
+                 xvfb_args=()):
         self.timeout = timeout
         self.program = program
         self.process = None
@@ -304,7 +307,7 @@ class Session:
             os.mkdir(self.run_dir)
             for f in data_files:
                 shutil.copy(f, self.run_dir)
-            self.x = XServer()
+            self.x = XServer(args=xvfb_args)
             self.conn = XConnection(self.x.display)
             self.env = self._environment()
             self.env.update(extra_env or {})
