@@ -84,7 +84,8 @@ std::vector<DialogButton> DrawDialog(const Dialog& dialog, std::vector<ArgbColor
   Canvas canvas{pixels, width, height};
   const std::string heading = (dialog.question ? "Error " : "Fatal error ") +
                               std::to_string(dialog.code);
-  const std::string last = dialog.question ? "Continue?" : "The program ends.";
+  // The question; a fatal error's text says itself that the program ends.
+  const std::string last = dialog.question ? "Continue?" : "";
   const int char_width = graphics::kBuiltinGlyphWidth;
 
   // As wide as the longest line needs, within the window.
