@@ -671,6 +671,16 @@ void RunWindowLoop() {
   }
 }
 
+// Whether SDL's video shows windows to somebody: without a display SDL falls back to drivers
+// that draw nowhere, which only a user who asks for them by name gets.
+bool ShowsWindows() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && std::strstr(asked, driver) != nullptr;
+}
+
 [[noreturn]] void ExitProcess(int status) {
   CloseSound();
   std::fflush(stdout);
@@ -708,7 +718,11 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
     WakeWindowThread();
   });
 
-  const bool video = SDL_Init(SDL_INIT_VIDEO) == 0;
+  bool video = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (video && !ShowsWindows()) {
+    SDL_SetError("no display (is DISPLAY or WAYLAND_DISPLAY set?)");
+    video = false;
+  }
   if (video) {
     wake_event_type = SDL_RegisterEvents(1);
     events_ready.store(wake_event_type != Uint32(-1));

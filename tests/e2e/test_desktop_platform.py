@@ -35,6 +35,24 @@ class LinkingTest(unittest.TestCase):
                                  [], libraries)
 
 
+class WithoutDisplayTest(unittest.TestCase):
+    def test_each_program_ends_with_a_message(self):
+        built = programs()
+        if not built:
+            self.skipTest("no program is built")
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        for name, path in built.items():
+            with self.subTest(name), tempfile.TemporaryDirectory() as run_dir:
+                try:
+                    result = subprocess.run([path], cwd=run_dir, env=env, capture_output=True,
+                                            text=True, stdin=subprocess.DEVNULL, timeout=30)
+                except subprocess.TimeoutExpired:
+                    self.fail("the program did not end without a display")
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn("cannot open a window", result.stderr)
+
+
 class WithoutGlxTest(unittest.TestCase):
     def session(self, variable, data_files):
         program = zintra_e2e.program_path(variable)
