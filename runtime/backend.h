@@ -19,6 +19,8 @@ struct Frame {
   std::int32_t height = 0;
   std::vector<ArgbColor> pixels;  // row by row, top row first
   std::uint64_t generation = 0;   // ScreenGeneration() when it was taken
+  // Where it differs from the frame presented before it (the whole frame when unknown).
+  ScreenArea changed;
 };
 
 class Backend {

@@ -75,6 +75,7 @@ void Present() {
   std::unique_ptr<Frame> frame = TakeFrame();
   frame->generation =
       RefreshScreenCopy(frame->width, frame->height, frame->pixels, frame->generation);
+  frame->changed = ScreenChangedSince(g_display.presented_generation);
   g_display.presented_generation = frame->generation;
   if (frame->width <= 0 || frame->height <= 0) {
     ReturnFrame(frame.release());

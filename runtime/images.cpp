@@ -602,28 +602,60 @@ ImageSnapshot SnapshotImage(ImageHandle image) {
 
 std::uint64_t ScreenGeneration() { return State().generation; }
 
+namespace {
+
+// Moves the changes recorded since the last call into the record of changes by generation.
+void RecordPendingDamage() {
+  graphics::Images& s = State();
+  graphics::ScreenDamage& d = s.damage;
+  if (d.pending.Empty()) return;
+  if (d.entries.size() == graphics::ScreenDamage::kEntries) {
+    d.forgotten_through = d.entries.front().generation;
+    d.entries.erase(d.entries.begin());
+  }
+  d.entries.push_back(graphics::ScreenDamage::Entry{s.generation, d.pending});
+  d.pending = graphics::DamageRect{};
+}
+
+// What changed on the screen after `generation`, as recorded (RecordPendingDamage first).
+graphics::DamageRect ChangesSince(std::uint64_t generation) {
+  const graphics::Images& s = State();
+  const graphics::ScreenDamage& d = s.damage;
+  graphics::DamageRect changed;
+  if (generation == 0 || generation <= d.forgotten_through || generation > s.generation) {
+    changed.whole = true;
+    return changed;
+  }
+  for (const graphics::ScreenDamage::Entry& e : d.entries) {
+    if (e.generation > generation) changed.Add(e.rect);
+  }
+  return changed;
+}
+
+}  // namespace
+
+ScreenArea ScreenChangedSince(std::uint64_t generation) {
+  RecordPendingDamage();
+  const Image& screen = graphics::Screen();
+  const graphics::DamageRect changed = ChangesSince(generation);
+  if (changed.whole) return ScreenArea{0, 0, screen.width, screen.height};
+  if (changed.Empty()) return ScreenArea{};
+  const std::int32_t x1 = std::max(changed.x1, 0);
+  const std::int32_t y1 = std::max(changed.y1, 0);
+  const std::int32_t x2 = std::min(changed.x2, screen.width - 1);
+  const std::int32_t y2 = std::min(changed.y2, screen.height - 1);
+  if (x1 > x2 || y1 > y2) return ScreenArea{};
+  return ScreenArea{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+}
+
 std::uint64_t RefreshScreenCopy(std::int32_t& width, std::int32_t& height,
                                 std::vector<ArgbColor>& pixels, std::uint64_t copied_generation) {
   graphics::Images& s = State();
   const Image& screen = graphics::Screen();
-  graphics::ScreenDamage& d = s.damage;
-  if (!d.pending.Empty()) {
-    if (d.entries.size() == graphics::ScreenDamage::kEntries) {
-      d.forgotten_through = d.entries.front().generation;
-      d.entries.erase(d.entries.begin());
-    }
-    d.entries.push_back(graphics::ScreenDamage::Entry{s.generation, d.pending});
-    d.pending = graphics::DamageRect{};
-  }
-  graphics::DamageRect changed;
-  if (copied_generation == 0 || copied_generation <= d.forgotten_through ||
-      copied_generation > s.generation || width != screen.width || height != screen.height ||
-      pixels.size() != screen.pixels.size()) {
+  RecordPendingDamage();
+  graphics::DamageRect changed = ChangesSince(copied_generation);
+  if (width != screen.width || height != screen.height || pixels.size() != screen.pixels.size()) {
     changed.whole = true;
-  } else {
-    for (const graphics::ScreenDamage::Entry& e : d.entries) {
-      if (e.generation > copied_generation) changed.Add(e.rect);
-    }
   }
   if (changed.whole) {
     width = screen.width;

@@ -86,5 +86,8 @@ std::uint64_t ScreenGeneration();
 // Generation 0, another size or a copy too old for the record of changes gets a whole copy.
 std::uint64_t RefreshScreenCopy(std::int32_t& width, std::int32_t& height,
                                 std::vector<ArgbColor>& pixels, std::uint64_t copied_generation);
+// The part of the screen that changed after `generation` (an earlier ScreenGeneration()): the
+// whole screen when that generation is too old for the record of changes or is 0.
+ScreenArea ScreenChangedSince(std::uint64_t generation);
 // Frees every image and font and forgets the screen (a new program run in the same process).
 void ResetGraphics();

@@ -15,8 +15,8 @@
 namespace {
 
 constexpr std::size_t kMouseQueueSize = 65536;
-// The longest that ReadKey waits for input when every queue is empty.
-constexpr double kEmptyReadKeyPause = 0.005;
+// The longest that ReadKey sleeps waiting for input when every queue is empty.
+constexpr double kEmptyReadKeyPause = 1.0;
 
 struct TypedKey {
   RuntimeString bytes;
@@ -115,7 +115,9 @@ RuntimeString ReadKey() {
   }
   ReportIdle(all_empty);
   // A program that polls for a key in a loop would keep a core busy: with nothing queued at
-  // all, give the processor away until input arrives, for a moment at most. This is no wait
+  // all, sleep until input arrives (a second at most). Any input, a mouse movement too, or the
+  // closing of the window ends the sleep at once, so the loop still answers the first key
+  // without delay. This is no wait
   // for a key (WaitingInputFeedCount stays as WaitForKey left it, behind the feeds), so a
   // backend that ends its wait at once on unseen feeds does not block here at all.
   if (all_empty) CurrentBackend().WaitForInput(kEmptyReadKeyPause);

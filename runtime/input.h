@@ -34,8 +34,8 @@ KeyHitCode NextKeyHit();
 TruthValue KeyIsDown(KeyHitCode code);
 // The next typed key without waiting for one: "" when none, one byte for a character key, two
 // bytes (0 and the scan code) for an extended key. When every queue that the program reads is
-// empty it first gives the processor away for a moment (5 ms at most, ended by input), so that
-// a loop polling for a key does not keep a core busy.
+// empty it first sleeps until input arrives (any key or mouse event, or the window's closing;
+// a second at most), so that a loop polling for a key does not keep a core busy.
 RuntimeString ReadKey();
 // Waits until a key is pressed; takes nothing out of the queues, so the key that ends the wait
 // is still queued for the next ReadKey or NextKeyHit. A key already waiting ends the wait at

@@ -16,6 +16,14 @@ inline constexpr TruthValue Truth(bool b) { return b ? kTrue : kFalse; }
 // 32-bit colour: alpha in the top byte, then red, green, blue. Alpha 255 is opaque.
 using ArgbColor = std::uint32_t;
 
+// A rectangle of pixels: empty when its width or height is 0.
+struct ScreenArea {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
 // Image reference: 0 is the screen, -1 a failed load, any other negative value an off-screen image.
 using ImageHandle = std::int32_t;
 inline constexpr ImageHandle kScreen = 0;

@@ -45,18 +45,30 @@ struct ClipboardConnection {
 
 thread_local ClipboardConnection connection;
 
-// Waits for the next event that `match` accepts, until the deadline. Other events are dropped.
+// How often a read that waits for the owner looks whether it is to stop.
+constexpr std::chrono::milliseconds kStopCheckInterval{10};
+
+// One read: its deadline and what stops it early.
+struct ReadLimits {
+  Clock::time_point deadline;
+  bool (*stop)();
+};
+
+// Waits for the next event that `match` accepts, until the deadline or until the read is to
+// stop. Other events are dropped.
 template <typename Match>
-bool WaitForEvent(Display* display, Clock::time_point deadline, XEvent* event, Match match) {
+bool WaitForEvent(Display* display, const ReadLimits& limits, XEvent* event, Match match) {
   for (;;) {
     while (XPending(display) > 0) {
       XNextEvent(display, event);
       if (match(*event)) return true;
     }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (limits.stop != nullptr && limits.stop()) return false;
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(limits.deadline - Clock::now());
     if (left.count() <= 0) return false;
     pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(left.count()) + 1);
+    poll(&fd, 1, static_cast<int>(std::min(left, kStopCheckInterval).count()) + 1);
   }
 }
 
@@ -84,13 +96,11 @@ bool TakeProperty(ClipboardConnection& c, std::string* out, bool* incremental) {
   return ok;
 }
 
-// One conversion of the selection to `target`; false when the owner refuses it or does not
-// answer by the deadline. Each chunk of an incremental transfer may take `timeout_seconds`.
-bool ConvertSelection(ClipboardConnection& c, Atom target, Clock::time_point deadline,
-                      double timeout_seconds, std::string* out) {
+// One conversion of the selection to `target`; false when the owner refuses it, or when the
+// whole transfer (every chunk of an incremental one) is not done by the deadline.
+bool ConvertSelection(ClipboardConnection& c, Atom target, const ReadLimits& limits,
+                      std::string* out) {
   Display* d = c.display;
-  auto timeout = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(timeout_seconds));
   // Drop events left from an earlier request that timed out.
   while (XPending(d) > 0) {
     XEvent stale;
@@ -101,7 +111,7 @@ bool ConvertSelection(ClipboardConnection& c, Atom target, Clock::time_point dea
   XFlush(d);
 
   XEvent event;
-  bool answered = WaitForEvent(d, deadline, &event, [&](const XEvent& e) {
+  bool answered = WaitForEvent(d, limits, &event, [&](const XEvent& e) {
     return e.type == SelectionNotify && e.xselection.requestor == c.window &&
            e.xselection.selection == c.clipboard && e.xselection.target == target;
   });
@@ -114,7 +124,7 @@ bool ConvertSelection(ClipboardConnection& c, Atom target, Clock::time_point dea
 
   // INCR: each chunk arrives as a new value of the property; an empty chunk ends the transfer.
   for (;;) {
-    bool chunk = WaitForEvent(d, Clock::now() + timeout, &event, [&](const XEvent& e) {
+    bool chunk = WaitForEvent(d, limits, &event, [&](const XEvent& e) {
       return e.type == PropertyNotify && e.xproperty.window == c.window &&
              e.xproperty.atom == c.property && e.xproperty.state == PropertyNewValue;
     });
@@ -128,15 +138,16 @@ bool ConvertSelection(ClipboardConnection& c, Atom target, Clock::time_point dea
 
 }  // namespace
 
-std::string ReadClipboardSelection(double timeout_seconds) {
+std::string ReadClipboardSelection(double timeout_seconds, bool (*stop)()) {
   ClipboardConnection& c = connection;
   if (!c.Open()) return "";
   if (XGetSelectionOwner(c.display, c.clipboard) == None) return "";
   std::string text;
-  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(timeout_seconds));
-  if (!ConvertSelection(c, c.utf8_string, deadline, timeout_seconds, &text) &&
-      !ConvertSelection(c, XA_STRING, deadline, timeout_seconds, &text)) {
+  const ReadLimits limits{Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(timeout_seconds)),
+                          stop};
+  if (!ConvertSelection(c, c.utf8_string, limits, &text) &&
+      !ConvertSelection(c, XA_STRING, limits, &text)) {
     return "";
   }
   std::size_t zero = text.find('\0');

@@ -1,37 +1,38 @@
-// The desktop backend: freeglut's window and event loop on the start thread, the program's main
+// The desktop backend: SDL's window and event loop on the start thread, the program's main
 // routine on a program thread.
 //
-// Every GLUT and GL call stays on the start thread. The program thread leaves its requests
-// (a frame to show, a title, a position, an error dialog) in a mailbox that a freeglut timer
-// takes every few milliseconds; input goes the other way through the runtime's input queues.
+// Every SDL video call stays on the start thread, which sleeps in SDL's event wait. The program
+// thread leaves its requests (a frame to show, a title, a position, a dialog, a clipboard read
+// away from X11) in a mailbox and wakes the start thread with an event of its own; input goes
+// the other way through the runtime's input queues. The window shows the program's frames
+// through SDL's window surface, in software, copying only what changed.
 #include "runtime/desktop/desktop.h"
 
-#include <GL/glew.h>
-// GLEW first, then GLUT and GLX.
-#include <GL/freeglut.h>
-#include <GL/glx.h>
-#include <X11/Xatom.h>
-#include <X11/XKBlib.h>
+#include <SDL2/SDL.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
+#include <errno.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "runtime/backend.h"
+#include "runtime/desktop/dialog.h"
+#include "runtime/desktop/keys.h"
 #include "runtime/desktop/platform.h"
 #include "runtime/errors.h"
 #include "runtime/input.h"
@@ -41,36 +42,57 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kTickMilliseconds = 4;
 // The window's size when it has to appear before the program has shown anything.
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 400;
+// The whole time that a clipboard read may take.
+constexpr double kClipboardSeconds = 1.0;
+// Once the window is closed, the longest the process waits for the program thread to unwind
+// before it ends anyway.
+constexpr auto kCloseGrace = std::chrono::milliseconds(200);
 
 // ---- State shared by the two threads ----------------------------------------------------------
 struct Shared {
   std::mutex mutex;
   std::condition_variable changed;
 
-  // Requests of the program thread, taken by the window thread.
+  // Requests of the program thread, taken by the start thread.
   std::shared_ptr<const Frame> frame;
   bool frame_pending = false;
+  ScreenArea frame_changed;  // what changed since the frame the start thread took last
   std::string title;
   bool title_pending = false;
   std::optional<std::pair<int, int>> place;
-  bool dialog_requested = false;
-  int dialog_code = 0;
-  std::string dialog_text;
-  int dialog_answer = -1;  // -1 none yet, 0 No, 1 Yes
+  std::optional<Dialog> dialog;  // asked for and not answered yet
+  int dialog_answer = -1;        // -1 none yet, 0 No, 1 Yes (or OK)
+  bool clipboard_requested = false;
+  std::optional<std::string> clipboard_text;
 
-  // Events of the window thread.
+  // Of the start thread.
   std::uint64_t input_count = 0;
-  bool window_gone = false;  // closed by the player, or the event loop has ended
+  bool video_ready = false;  // SDL's video is up (or failed to come up)
+  bool video_x11 = false;    // and runs on X11
 
   bool program_done = false;
   int exit_status = 0;
 };
 
 Shared shared;
+// Closed by the player, or the event loop has ended.
+std::atomic<bool> window_gone{false};
+
+// Waking the start thread: one event of our own type in SDL's queue at a time.
+std::atomic<bool> events_ready{false};
+std::atomic<bool> wake_pending{false};
+Uint32 wake_event_type = 0;
+
+void WakeWindowThread() {
+  if (!events_ready.load() || wake_pending.exchange(true)) return;
+  SDL_Event event{};
+  event.type = wake_event_type;
+  // A full queue is worked off before the mailbox is looked at again anyway.
+  if (SDL_PushEvent(&event) <= 0) wake_pending.store(false);
+}
 
 void NoteInput() {
   {
@@ -81,7 +103,43 @@ void NoteInput() {
 }
 
 // The program is to end: its window is gone or the runtime was asked to end it.
-bool Ending() { return shared.window_gone || ProgramEndRequested(); }
+bool Ending() { return window_gone.load() || ProgramEndRequested(); }
+
+ScreenArea Union(const ScreenArea& a, const ScreenArea& b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  if (b.width <= 0 || b.height <= 0) return a;
+  const std::int32_t x1 = std::min(a.x, b.x);
+  const std::int32_t y1 = std::min(a.y, b.y);
+  const std::int32_t x2 = std::max(a.x + a.width, b.x + b.width);
+  const std::int32_t y2 = std::max(a.y + a.height, b.y + b.height);
+  return ScreenArea{x1, y1, x2 - x1, y2 - y1};
+}
+
+// Window titles are byte strings like every text of the runtime: Latin-1 for SDL's UTF-8.
+std::string Utf8FromLatin1(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return text;
+}
+
+// Losing the display connection (the window's or the clipboard's) ends the process here, on
+// whichever thread saw it: one line, status 1, and no exit handlers while the program thread
+// may still be drawing.
+int OnDisplayLost(Display*) {
+  const char* name = program_invocation_short_name;
+  const char message[] = ": the connection to the display was lost\n";
+  std::string line = std::string(name != nullptr ? name : "program") + message;
+  ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  (void)written;
+  _exit(1);
+}
 
 // ---- The backend, called on the program thread ---------------------------------------------------
 class DesktopBackend final : public Backend {
@@ -91,50 +149,68 @@ class DesktopBackend final : public Backend {
   void Present(std::shared_ptr<const Frame> frame) override {
     {
       std::lock_guard lock(shared.mutex);
+      // A frame not taken yet is replaced: what it changed still has to reach the window.
+      shared.frame_changed =
+          shared.frame_pending ? Union(shared.frame_changed, frame->changed) : frame->changed;
       shared.frame = std::move(frame);
       shared.frame_pending = true;
     }
     shared.changed.notify_all();
+    WakeWindowThread();
   }
 
   void SetTitle(const std::string& title) override {
-    std::lock_guard lock(shared.mutex);
-    shared.title = title;
-    shared.title_pending = true;
+    {
+      std::lock_guard lock(shared.mutex);
+      shared.title = title;
+      shared.title_pending = true;
+    }
+    WakeWindowThread();
   }
 
   void PlaceWindow(int x, int y) override {
-    std::lock_guard lock(shared.mutex);
-    shared.place = std::make_pair(x, y);
+    {
+      std::lock_guard lock(shared.mutex);
+      shared.place = std::make_pair(x, y);
+    }
+    WakeWindowThread();
   }
 
-  std::string ReadClipboard() override { return ReadClipboardSelection(1.0); }
+  std::string ReadClipboard() override {
+    if (WaitForVideo()) return ReadClipboardSelection(kClipboardSeconds, &Ending);
+    // Away from X11, SDL reads the clipboard, on the start thread.
+    std::unique_lock lock(shared.mutex);
+    shared.clipboard_text.reset();
+    shared.clipboard_requested = true;
+    lock.unlock();
+    shared.changed.notify_all();
+    WakeWindowThread();
+    lock.lock();
+    shared.changed.wait_until(lock, Clock::now() + Seconds(kClipboardSeconds),
+                              [] { return shared.clipboard_text.has_value() || Ending(); });
+    shared.clipboard_requested = false;
+    std::string text = shared.clipboard_text.value_or("");
+    shared.clipboard_text.reset();
+    return text;
+  }
 
   void OpenDocument(const std::string& name) override { OpenWithDesktop(name); }
 
   void PlayTone(double frequency, double seconds) override {
+    WaitForVideo();  // SDL's audio comes up after its video
     PlayToneAsync(frequency, seconds);
   }
 
   // The runtime has written the error's line to the standard error already.
   bool ErrorDialog(int code, const std::string& text) override {
-    {
-      std::unique_lock lock(shared.mutex);
-      if (!Ending()) {
-        shared.dialog_code = code;
-        shared.dialog_text = text;
-        shared.dialog_answer = -1;
-        shared.dialog_requested = true;
-        shared.changed.notify_all();
-        shared.changed.wait(lock, [] { return shared.dialog_answer >= 0 || Ending(); });
-        bool yes = shared.dialog_answer == 1;
-        shared.dialog_requested = false;
-        shared.dialog_answer = -1;
-        if (!Ending()) return yes;
-      }
-    }
+    std::optional<bool> yes = AskInWindow(Dialog{true, code, text});
     // The window was closed: the program ends as a closed window ends it, not as No does.
-    EndProgramNow(RequestedEndStatus());
+    if (!yes) EndProgramNow(RequestedEndStatus());
+    return *yes;
+  }
+
+  void ShowFatalError(int code, const std::string& text) override {
+    AskInWindow(Dialog{false, code, text});
   }
 
   void EndRequested() override {
@@ -148,441 +224,382 @@ class DesktopBackend final : public Backend {
 
   void Sleep(double seconds) override {
     if (!(seconds > 0)) return;
-    auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(seconds));
     std::unique_lock lock(shared.mutex);
-    shared.changed.wait_until(lock, until, [] { return Ending(); });
+    shared.changed.wait_until(lock, Clock::now() + Seconds(seconds), [] { return Ending(); });
   }
 
-  double TimeOfDay() override {
-    auto now = std::chrono::system_clock::now();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    double fraction =
-        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds))
-            .count();
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-  }
+  double TimeOfDay() override { return LocalTimeOfDay(); }
 
   void WaitForInput(double timeout_seconds) override {
-    auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(std::max(0.0, timeout_seconds)));
     std::unique_lock lock(shared.mutex);
     // Input that arrived since the last wait ends this one at once, so none is slept through.
-    shared.changed.wait_until(lock, until,
+    shared.changed.wait_until(lock, Clock::now() + Seconds(std::max(0.0, timeout_seconds)),
                               [this] { return shared.input_count != seen_input_ || Ending(); });
     seen_input_ = shared.input_count;
   }
 
  private:
+  static Clock::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::min(seconds, 1e6)));
+  }
+
+  // Waits until SDL's video is up; whether it runs on X11 (or failed to start, when X11 is all
+  // that is left to try).
+  static bool WaitForVideo() {
+    std::unique_lock lock(shared.mutex);
+    shared.changed.wait(lock, [] { return shared.video_ready; });
+    return shared.video_x11;
+  }
+
+  // Shows a dialog in the window and waits for the answer; none when the window went first.
+  static std::optional<bool> AskInWindow(Dialog dialog) {
+    std::unique_lock lock(shared.mutex);
+    if (Ending()) return std::nullopt;
+    shared.dialog = std::move(dialog);
+    shared.dialog_answer = -1;
+    lock.unlock();
+    shared.changed.notify_all();
+    WakeWindowThread();
+    lock.lock();
+    shared.changed.wait(lock, [] { return shared.dialog_answer >= 0 || Ending(); });
+    const bool yes = shared.dialog_answer == 1;
+    const bool answered = shared.dialog_answer >= 0;
+    shared.dialog.reset();
+    shared.dialog_answer = -1;
+    if (!answered || Ending()) return std::nullopt;
+    return yes;
+  }
+
   Clock::time_point start_;
   std::uint64_t seen_input_ = 0;
 };
 
-// ---- The window thread ------------------------------------------------------------------------
+// ---- The window, on the start thread ------------------------------------------------------------
 struct WindowState {
-  int id = 0;
-  int width = 0;  // the window's size as last reshaped
-  int height = 0;
-  GLuint texture = 0;
-  int texture_width = 0;
-  int texture_height = 0;
-  std::shared_ptr<const Frame> shown;  // the frame in the texture
+  SDL_Window* window = nullptr;
+  std::shared_ptr<const Frame> shown;  // the frame in the window
+  // A dialog over the frame: the picture with the dialog drawn on it, and its buttons.
   bool dialog_open = false;
-  int dialog_code = 0;
-  std::string dialog_text;
-  // Buttons of the dialog in window pixels: x, y, width, height.
-  int yes_box[4] = {0, 0, 0, 0};
-  int no_box[4] = {0, 0, 0, 0};
+  bool dialog_question = false;  // Yes and No; otherwise OK alone
+  std::vector<ArgbColor> overlay;
+  std::vector<DialogButton> buttons;
   // The buttons held now, and what the last mouse event fed to the program said.
   bool left = false;
   bool middle = false;
   bool right = false;
   MouseEvent fed;
-  int mouse_x = 0;  // window pixels of the last mouse event fed
+  int mouse_x = 0;  // window pixels of the last mouse position
   int mouse_y = 0;
+  // The keys whose press reached the program and whose release has not, by physical key: only
+  // those are released for the program (not the key that answered a dialog, nor one pressed
+  // before the window had the focus). A key's release lets go of what its press gave, whatever
+  // Shift does in between.
+  std::unordered_map<int, KeyHitCode> held;
+  // A key that types a character was pressed; the text it types comes next.
+  SDL_Scancode awaiting_text = SDL_SCANCODE_UNKNOWN;
+  // A key pressed under a dialog: the text it types is not for the program, even when the
+  // dialog has gone by the time the text comes.
+  bool drop_text = false;
 };
 
 WindowState window;
 
-// The frame's pixel under a window pixel (the frame fills the window, scaled when the window
-// has another size).
-void ToScreen(int x, int y, float* sx, float* sy) {
-  int fw = window.texture_width > 0 ? window.texture_width : window.width;
-  int fh = window.texture_height > 0 ? window.texture_height : window.height;
-  *sx = window.width > 0 ? static_cast<float>(x) * fw / window.width : static_cast<float>(x);
-  *sy = window.height > 0 ? static_cast<float>(y) * fh / window.height : static_cast<float>(y);
-}
+int WindowWidth() { return window.shown ? window.shown->width : kDefaultWidth; }
+int WindowHeight() { return window.shown ? window.shown->height : kDefaultHeight; }
 
-void FeedMouse(int x, int y, std::int32_t wheel);
-
-void AnswerDialog(bool yes) {
-  window.dialog_open = false;
-  // A button let go under the dialog is no longer held for the program either.
-  if (window.fed.left != window.left || window.fed.right != window.right ||
-      window.fed.middle != window.middle) {
-    FeedMouse(window.mouse_x, window.mouse_y, 0);
-  }
-  {
-    std::lock_guard lock(shared.mutex);
-    shared.dialog_answer = yes ? 1 : 0;
-  }
-  shared.changed.notify_all();
-  glutPostRedisplay();
-}
-
-// ---- Keyboard ----
-constexpr int kDeleteScanCode = 83;
-
-// The scan code of a special key, 0 for keys the runtime does not know.
-int ScanCodeOf(int special) {
-  switch (special) {
-    case GLUT_KEY_F1: return 59;
-    case GLUT_KEY_F2: return 60;
-    case GLUT_KEY_F3: return 61;
-    case GLUT_KEY_F4: return 62;
-    case GLUT_KEY_F5: return 63;
-    case GLUT_KEY_F6: return 64;
-    case GLUT_KEY_F7: return 65;
-    case GLUT_KEY_F8: return 66;
-    case GLUT_KEY_F9: return 67;
-    case GLUT_KEY_F10: return 68;
-    case GLUT_KEY_F11: return 133;
-    case GLUT_KEY_F12: return 134;
-    case GLUT_KEY_HOME: return 71;
-    case GLUT_KEY_UP: return 72;
-    case GLUT_KEY_PAGE_UP: return 73;
-    case GLUT_KEY_LEFT: return 75;
-    case GLUT_KEY_RIGHT: return 77;
-    case GLUT_KEY_END: return 79;
-    case GLUT_KEY_DOWN: return 80;
-    case GLUT_KEY_PAGE_DOWN: return 81;
-    case GLUT_KEY_INSERT: return 82;
-    case GLUT_KEY_DELETE: return kDeleteScanCode;
-    default: return 0;
-  }
-}
-
-KeyHitCode ShiftCodeOf(int special) {
-  if (special == GLUT_KEY_SHIFT_L) return keys::kLeftShift;
-  if (special == GLUT_KEY_SHIFT_R) return keys::kRightShift;
-  return 0;
-}
-
-// The keys whose press reached the program and whose release has not. Only those are
-// released for the program: not the key that answered the error dialog, nor one pressed
-// before the window had the focus. A character's release can come with another character than
-// its press (Shift let go first: 'A' pressed, 'a' released); it releases the held key on the
-// same physical key.
-std::vector<unsigned char> held_characters;
-std::vector<KeyHitCode> held_specials;  // the Shifts and extended keys
-
-unsigned KeycodeOf(unsigned char c) {
-  Display* display = glXGetCurrentDisplay();
-  if (display == nullptr) return 0;
-  KeySym symbol = c;
-  switch (c) {
-    case 8: symbol = XK_BackSpace; break;
-    case 9: symbol = XK_Tab; break;
-    case 13: symbol = XK_Return; break;
-    case 27: symbol = XK_Escape; break;
-    case 127: symbol = XK_Delete; break;
-    default:
-      if (c >= 1 && c <= 26) symbol = XK_a + (c - 1);  // Ctrl with a letter
-      break;
-  }
-  return XKeysymToKeycode(display, symbol);
-}
-
-// The held character that the release of `key` lets go, -1 when none is held.
-int ReleasedCharacter(unsigned char key) {
-  auto held = std::find(held_characters.begin(), held_characters.end(), key);
-  if (held == held_characters.end()) {
-    unsigned keycode = KeycodeOf(key);
-    held = std::find_if(held_characters.begin(), held_characters.end(),
-                        [&](unsigned char h) { return keycode != 0 && KeycodeOf(h) == keycode; });
-  }
-  if (held == held_characters.end()) return -1;
-  unsigned char pressed = *held;
-  held_characters.erase(held);
-  return pressed;
-}
-
-KeyHitCode CharacterCode(unsigned char key) {
-  return key == 127 ? keys::kDelete : static_cast<KeyHitCode>(key);
-}
-
-// A key let go while another window had the focus sends its release there. Once the keyboard
-// holds no key at all and no event is still on its way here, every key held for the program
-// is released.
-void ReleaseKeysLetGoElsewhere() {
-  if (held_characters.empty() && held_specials.empty()) return;
-  Display* display = glXGetCurrentDisplay();
-  if (display == nullptr) return;
-  char keymap[32];
-  XQueryKeymap(display, keymap);
-  // Events sent before the answer are queued by now: a release among them comes as usual.
-  if (XEventsQueued(display, QueuedAlready) > 0) return;
-  if (std::any_of(std::begin(keymap), std::end(keymap), [](char b) { return b != 0; })) return;
-  for (unsigned char c : held_characters) FeedKeyRelease(CharacterCode(c));
-  for (KeyHitCode code : held_specials) FeedKeyRelease(code);
-  held_characters.clear();
-  held_specials.clear();
-  NoteInput();
-}
-
-void DialogKey(unsigned char key) {
-  if (key == 13 || key == 'y' || key == 'Y') AnswerDialog(true);
-  if (key == 27 || key == 'n' || key == 'N') AnswerDialog(false);
-}
-
-void OnKeyDown(unsigned char key, int, int) {
-  bool repeat =
-      std::find(held_characters.begin(), held_characters.end(), key) != held_characters.end();
+// Copies an area of the picture (the frame, or the dialog over it) into the window.
+void ShowArea(ScreenArea area) {
+  if (window.window == nullptr) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window.window);
+  if (surface == nullptr) return;
+  const int width = WindowWidth();
+  const int height = WindowHeight();
+  const ArgbColor* pixels = nullptr;
   if (window.dialog_open) {
-    // A key held since before the dialog that repeats does not answer it.
-    if (!repeat) DialogKey(key);
+    pixels = window.overlay.data();
+  } else if (window.shown) {
+    pixels = window.shown->pixels.data();
+  } else {
     return;
   }
-  if (key == 0) return;
-  if (!repeat) held_characters.push_back(key);
-  if (key == 127) {
-    FeedKeyPress(keys::kDelete, std::string{'\0', static_cast<char>(kDeleteScanCode)});
+  const int x1 = std::max(area.x, 0);
+  const int y1 = std::max(area.y, 0);
+  const int x2 = std::min({area.x + area.width, width, surface->w});
+  const int y2 = std::min({area.y + area.height, height, surface->h});
+  if (x1 >= x2 || y1 >= y2) return;
+  const int bytes_per_pixel = surface->format->BytesPerPixel;
+  SDL_ConvertPixels(x2 - x1, y2 - y1, SDL_PIXELFORMAT_ARGB8888,
+                    pixels + std::ptrdiff_t(y1) * width + x1, width * int(sizeof(ArgbColor)),
+                    surface->format->format,
+                    static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t(y1) * surface->pitch +
+                        std::ptrdiff_t(x1) * bytes_per_pixel,
+                    surface->pitch);
+  const SDL_Rect rect{x1, y1, x2 - x1, y2 - y1};
+  SDL_UpdateWindowSurfaceRects(window.window, &rect, 1);
+}
+
+void ShowAll() { ShowArea(ScreenArea{0, 0, WindowWidth(), WindowHeight()}); }
+
+// The window keeps the size of the program's screen.
+void KeepSize() {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window.window, &w, &h);
+  if (w != WindowWidth() || h != WindowHeight()) {
+    SDL_SetWindowSize(window.window, WindowWidth(), WindowHeight());
+  }
+}
+
+void ShowFrame(std::shared_ptr<const Frame> frame, ScreenArea changed) {
+  if (!frame || frame->width <= 0 || frame->height <= 0 ||
+      frame->pixels.size() < std::size_t(frame->width) * std::size_t(frame->height)) {
+    return;
+  }
+  const bool resized =
+      !window.shown || frame->width != window.shown->width || frame->height != window.shown->height;
+  window.shown = std::move(frame);
+  if (resized) {
+    KeepSize();
+    ShowAll();
   } else {
-    FeedKeyPress(key, std::string(1, static_cast<char>(key)));
+    ShowArea(changed);
   }
-  NoteInput();
 }
 
-void OnKeyUp(unsigned char key, int, int) {
-  int pressed = ReleasedCharacter(key);
-  if (pressed < 0) return;
-  FeedKeyRelease(CharacterCode(static_cast<unsigned char>(pressed)));
-  NoteInput();
-}
-
-void OnSpecialDown(int special, int, int) {
-  if (window.dialog_open) return;
-  KeyHitCode code = ShiftCodeOf(special);
-  std::string typed;
-  if (code == 0) {
-    int scan = ScanCodeOf(special);
-    if (scan == 0) return;
-    code = 256 * scan;
-    typed = std::string{'\0', static_cast<char>(scan)};
-  }
-  if (std::find(held_specials.begin(), held_specials.end(), code) == held_specials.end()) {
-    held_specials.push_back(code);
-  }
-  FeedKeyPress(code, typed);
-  NoteInput();
-}
-
-void OnSpecialUp(int special, int, int) {
-  KeyHitCode code = ShiftCodeOf(special);
-  if (code == 0) code = 256 * ScanCodeOf(special);
-  auto held = std::find(held_specials.begin(), held_specials.end(), code);
-  if (code == 0 || held == held_specials.end()) return;
-  held_specials.erase(held);
-  FeedKeyRelease(code);
-  NoteInput();
-}
-
-// ---- Mouse ----
-void FeedMouse(int x, int y, std::int32_t wheel) {
+void FeedMouse(std::int32_t wheel) {
   MouseEvent event;
-  ToScreen(x, y, &event.x, &event.y);
+  event.x = static_cast<float>(window.mouse_x);
+  event.y = static_cast<float>(window.mouse_y);
   event.left = window.left;
   event.right = window.right;
   event.middle = window.middle;
   event.wheel = wheel;
   FeedMouseEvent(event);
   window.fed = event;
-  window.mouse_x = x;
-  window.mouse_y = y;
   NoteInput();
 }
 
-bool Inside(const int box[4], int x, int y) {
-  return x >= box[0] && x < box[0] + box[2] && y >= box[1] && y < box[1] + box[3];
-}
-
-void OnMouseButton(int button, int state, int x, int y) {
-  bool down = state == GLUT_DOWN;
-  bool* held = button == GLUT_LEFT_BUTTON     ? &window.left
-               : button == GLUT_MIDDLE_BUTTON ? &window.middle
-               : button == GLUT_RIGHT_BUTTON  ? &window.right
-                                              : nullptr;
-  // The buttons are followed under the dialog too, so that none seems held after it.
-  if (held != nullptr) *held = down;
-  if (window.dialog_open) {
-    if (button == GLUT_LEFT_BUTTON && !down) {
-      if (Inside(window.yes_box, x, y)) AnswerDialog(true);
-      else if (Inside(window.no_box, x, y)) AnswerDialog(false);
-    }
-    return;
-  }
-  if (held != nullptr) {
-    FeedMouse(x, y, 0);
-  } else if ((button == 3 || button == 4) && down) {
-    FeedMouse(x, y, button == 3 ? -1 : 1);  // a wheel notch away from or towards the user
-  }
-}
-
-void OnMouseMove(int x, int y) {
-  if (window.dialog_open) return;
-  FeedMouse(x, y, 0);
-}
-
-// ---- Drawing ----
-void FillBox(int x, int y, int w, int h, float r, float g, float b) {
-  glColor3f(r, g, b);
-  glBegin(GL_QUADS);
-  glVertex2i(x, y);
-  glVertex2i(x + w, y);
-  glVertex2i(x + w, y + h);
-  glVertex2i(x, y + h);
-  glEnd();
-}
-
-void DrawText(int x, int baseline, const std::string& text) {
-  glColor3f(0, 0, 0);
-  glRasterPos2i(x, baseline);
-  for (unsigned char c : text) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_12, c);
-}
-
-int TextWidth(const std::string& text) {
-  return glutBitmapLength(GLUT_BITMAP_HELVETICA_12,
-                          reinterpret_cast<const unsigned char*>(text.c_str()));
-}
-
-void DrawButton(const int box[4], const std::string& label) {
-  FillBox(box[0], box[1], box[2], box[3], 0.25f, 0.25f, 0.25f);
-  FillBox(box[0] + 1, box[1] + 1, box[2] - 2, box[3] - 2, 0.9f, 0.9f, 0.9f);
-  DrawText(box[0] + (box[2] - TextWidth(label)) / 2, box[1] + box[3] / 2 + 4, label);
-}
-
-// The error dialog, drawn over the last frame in window pixels.
-void DrawDialog() {
-  std::string heading = "Error " + std::to_string(window.dialog_code);
-  std::string line = window.dialog_text;
-  std::string question = "Continue?";
-  int w = std::max({TextWidth(heading), TextWidth(line), TextWidth(question), 200}) + 40;
-  w = std::min(w, std::max(window.width - 8, 120));
-  int h = 120;
-  int x = std::max(0, (window.width - w) / 2);
-  int y = std::max(0, (window.height - h) / 2);
-  FillBox(x, y, w, h, 0.1f, 0.1f, 0.1f);
-  FillBox(x + 2, y + 2, w - 4, h - 4, 0.85f, 0.85f, 0.85f);
-  DrawText(x + 20, y + 24, heading);
-  DrawText(x + 20, y + 46, line);
-  DrawText(x + 20, y + 68, question);
-  int bw = 70;
-  int bh = 24;
-  int by = y + h - bh - 12;
-  int yes[4] = {x + w / 2 - bw - 10, by, bw, bh};
-  int no[4] = {x + w / 2 + 10, by, bw, bh};
-  std::copy(yes, yes + 4, window.yes_box);
-  std::copy(no, no + 4, window.no_box);
-  DrawButton(window.yes_box, "Yes");
-  DrawButton(window.no_box, "No");
-}
-
-void OnDisplay() {
-  glViewport(0, 0, window.width, window.height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, window.width, window.height, 0, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  if (window.texture != 0) {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, window.texture);
-    glColor3f(1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2i(0, 0);
-    glTexCoord2f(1, 0);
-    glVertex2i(window.width, 0);
-    glTexCoord2f(1, 1);
-    glVertex2i(window.width, window.height);
-    glTexCoord2f(0, 1);
-    glVertex2i(0, window.height);
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
-  }
-  if (window.dialog_open) DrawDialog();
-  glutSwapBuffers();
-}
-
-// Asks window managers to keep the window at the screen's size.
-void FixWindowSize(int width, int height) {
-  Display* display = glXGetCurrentDisplay();
-  if (display == nullptr) return;
-  XSizeHints hints{};
-  hints.flags = PMinSize | PMaxSize;
-  hints.min_width = hints.max_width = width;
-  hints.min_height = hints.max_height = height;
-  XSetWMNormalHints(display, glXGetCurrentDrawable(), &hints);
-}
-
-void OnReshape(int width, int height) {
-  window.width = width;
-  window.height = height;
-  // The window has the screen's size: one made larger or smaller from outside goes back.
-  if (window.texture_width > 0 &&
-      (width != window.texture_width || height != window.texture_height)) {
-    glutReshapeWindow(window.texture_width, window.texture_height);
-  }
-  glutPostRedisplay();
-}
-
-// Puts a new frame into the texture; a frame that is the one shown, or that has the same
-// generation and size, is not uploaded again.
-void ShowFrame(const std::shared_ptr<const Frame>& frame) {
-  if (!frame || frame->width <= 0 || frame->height <= 0 ||
-      frame->pixels.size() < static_cast<std::size_t>(frame->width) * frame->height) {
-    return;
-  }
-  if (window.shown && (frame == window.shown || (frame->generation == window.shown->generation &&
-                                                 frame->width == window.shown->width &&
-                                                 frame->height == window.shown->height))) {
-    return;
-  }
-  glBindTexture(GL_TEXTURE_2D, window.texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  if (frame->width != window.texture_width || frame->height != window.texture_height) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, frame->width, frame->height, 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, frame->pixels.data());
-    window.texture_width = frame->width;
-    window.texture_height = frame->height;
-    FixWindowSize(frame->width, frame->height);
-    if (window.width != frame->width || window.height != frame->height) {
-      glutReshapeWindow(frame->width, frame->height);
-    }
+void OpenDialog(const Dialog& dialog) {
+  const int width = WindowWidth();
+  const int height = WindowHeight();
+  if (window.shown) {
+    window.overlay.assign(window.shown->pixels.begin(),
+                          window.shown->pixels.begin() + std::ptrdiff_t(width) * height);
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame->width, frame->height, GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV, frame->pixels.data());
+    window.overlay.assign(std::size_t(width) * std::size_t(height), 0xFF000000);
   }
-  window.shown = frame;
-  glutPostRedisplay();
+  window.buttons = DrawDialog(dialog, window.overlay, width, height);
+  window.dialog_open = true;
+  window.dialog_question = dialog.question;
+  window.awaiting_text = SDL_SCANCODE_UNKNOWN;
+  ShowAll();
 }
 
-void OnTick(int) {
-  // After the window has been closed, freeglut may still run a pending timer once.
-  if (window.id == 0) return;
-  std::shared_ptr<const Frame> frame;
-  std::optional<std::string> title;
-  std::optional<std::pair<int, int>> place;
-  bool done = false;
-  bool dialog = false;
+void AnswerDialog(bool yes) {
+  window.dialog_open = false;
+  window.overlay.clear();
+  window.overlay.shrink_to_fit();
+  // A button let go under the dialog is no longer held for the program either.
+  if (window.fed.left != window.left || window.fed.right != window.right ||
+      window.fed.middle != window.middle) {
+    FeedMouse(0);
+  }
   {
     std::lock_guard lock(shared.mutex);
+    shared.dialog_answer = yes ? 1 : 0;
+  }
+  shared.changed.notify_all();
+  ShowAll();
+}
+
+// ---- Keyboard ----
+void OnKeyDown(const SDL_KeyboardEvent& key) {
+  window.drop_text = window.dialog_open;
+  if (window.dialog_open) {
+    // A key held since before the dialog that repeats does not answer it.
+    if (key.repeat != 0) return;
+    const SDL_Keycode sym = key.keysym.sym;
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_y) AnswerDialog(true);
+    // A message with OK alone is closed by either answer.
+    if (sym == SDLK_ESCAPE || sym == SDLK_n) AnswerDialog(!window.dialog_question);
+    return;
+  }
+  const KeyMeaning meaning = MeaningOfKey(key.keysym);
+  if (meaning.code == 0) {
+    window.awaiting_text = key.keysym.scancode;
+    return;
+  }
+  window.awaiting_text = SDL_SCANCODE_UNKNOWN;
+  window.held[key.keysym.scancode] = meaning.code;
+  FeedKeyPress(meaning.code, meaning.typed);
+  NoteInput();
+}
+
+// The characters that a key typed (a press, or a repeat of it).
+void OnTextInput(const char* utf8) {
+  if (window.dialog_open || window.drop_text) {
+    window.drop_text = false;
+    return;
+  }
+  std::vector<unsigned char> bytes;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p != 0) {
+    char32_t c = *p;
+    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    c &= extra == 0 ? 0x7F : (0x3F >> extra);
+    ++p;
+    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3F);
+    if (int byte = ByteOfCharacter(c); byte >= 0 && extra == 0) bytes.push_back(byte);
+  }
+  const SDL_Scancode key = window.awaiting_text;
+  window.awaiting_text = SDL_SCANCODE_UNKNOWN;
+  if (bytes.empty()) return;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    FeedKeyPress(bytes[i], RuntimeString(1, static_cast<char>(bytes[i])));
+    // The key stays held with its last character; text that came without a key, and the
+    // other characters of a text of several, are let go at once.
+    if (i + 1 < bytes.size() || key == SDL_SCANCODE_UNKNOWN) {
+      FeedKeyRelease(bytes[i]);
+    } else {
+      window.held[key] = bytes[i];
+    }
+  }
+  NoteInput();
+}
+
+void OnKeyUp(const SDL_KeyboardEvent& key) {
+  auto held = window.held.find(key.keysym.scancode);
+  if (held == window.held.end()) return;
+  const KeyHitCode code = held->second;
+  window.held.erase(held);
+  FeedKeyRelease(code);
+  NoteInput();
+}
+
+// ---- Mouse ----
+bool Inside(const ScreenArea& box, int x, int y) {
+  return x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+}
+
+void OnMouseButton(const SDL_MouseButtonEvent& button) {
+  const bool down = button.state == SDL_PRESSED;
+  bool* held = button.button == SDL_BUTTON_LEFT     ? &window.left
+               : button.button == SDL_BUTTON_MIDDLE ? &window.middle
+               : button.button == SDL_BUTTON_RIGHT  ? &window.right
+                                                    : nullptr;
+  // The buttons are followed under a dialog too, so that none seems held after it.
+  if (held != nullptr) *held = down;
+  window.mouse_x = button.x;
+  window.mouse_y = button.y;
+  if (window.dialog_open) {
+    if (button.button == SDL_BUTTON_LEFT && !down) {
+      for (const DialogButton& b : window.buttons) {
+        if (Inside(b.box, button.x, button.y)) {
+          AnswerDialog(b.yes);
+          break;
+        }
+      }
+    }
+    return;
+  }
+  if (held != nullptr) FeedMouse(0);
+}
+
+void OnMouseMotion(const SDL_MouseMotionEvent& motion) {
+  window.mouse_x = motion.x;
+  window.mouse_y = motion.y;
+  if (!window.dialog_open) FeedMouse(0);
+}
+
+void OnMouseWheel(const SDL_MouseWheelEvent& wheel) {
+  if (window.dialog_open) return;
+  int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+  // A notch away from the user is -1, towards the user +1.
+  for (; notches > 0; --notches) FeedMouse(-1);
+  for (; notches < 0; ++notches) FeedMouse(1);
+}
+
+// ---- The window's life ----
+void CloseWindow() {
+  RequestProgramEnd(0);
+  window_gone.store(true);
+  {
+    std::lock_guard lock(shared.mutex);
+  }
+  shared.changed.notify_all();
+  if (window.window != nullptr) SDL_DestroyWindow(window.window);
+  window.window = nullptr;
+  window.dialog_open = false;
+}
+
+void OnWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      CloseWindow();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      ShowAll();
+      break;
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // Made larger or smaller from outside: back to the screen's size.
+      KeepSize();
+      ShowAll();
+      break;
+    default:
+      break;
+  }
+}
+
+void HandleEvent(const SDL_Event& event) {
+  if (event.type == wake_event_type) {
+    wake_pending.store(false);
+    return;
+  }
+  if (window.window == nullptr) return;
+  switch (event.type) {
+    case SDL_QUIT: CloseWindow(); break;
+    case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
+    case SDL_KEYDOWN: OnKeyDown(event.key); break;
+    case SDL_KEYUP: OnKeyUp(event.key); break;
+    case SDL_TEXTINPUT: OnTextInput(event.text.text); break;
+    case SDL_MOUSEMOTION: OnMouseMotion(event.motion); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: OnMouseButton(event.button); break;
+    case SDL_MOUSEWHEEL: OnMouseWheel(event.wheel); break;
+    default: break;
+  }
+}
+
+void CreateWindow(const std::string& title, std::optional<std::pair<int, int>> place) {
+  const int x = place ? place->first : int(SDL_WINDOWPOS_UNDEFINED);
+  const int y = place ? place->second : int(SDL_WINDOWPOS_UNDEFINED);
+  window.window = SDL_CreateWindow(Utf8FromLatin1(title).c_str(), x, y, WindowWidth(),
+                                   WindowHeight(), SDL_WINDOW_SHOWN);
+  if (window.window == nullptr) {
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name,
+                 SDL_GetError());
+    RequestProgramEnd(1);
+    window_gone.store(true);
+    shared.changed.notify_all();
+  }
+}
+
+// Carries out what the program thread asked for. False once the program has ended.
+bool TakeRequests() {
+  std::shared_ptr<const Frame> frame;
+  ScreenArea changed;
+  std::optional<std::string> title;
+  std::optional<std::pair<int, int>> place;
+  std::optional<Dialog> dialog;
+  bool clipboard = false;
+  {
+    std::lock_guard lock(shared.mutex);
+    if (shared.program_done) return false;
     if (shared.frame_pending) {
       frame = shared.frame;
+      changed = shared.frame_changed;
       shared.frame_pending = false;
     }
     if (shared.title_pending) {
@@ -590,95 +607,78 @@ void OnTick(int) {
       shared.title_pending = false;
     }
     std::swap(place, shared.place);
-    done = shared.program_done;
-    if (shared.dialog_requested && shared.dialog_answer < 0 && !window.dialog_open) {
-      dialog = true;
-      window.dialog_code = shared.dialog_code;
-      window.dialog_text = shared.dialog_text;
+    if (shared.dialog && shared.dialog_answer < 0 && !window.dialog_open) dialog = shared.dialog;
+    clipboard = shared.clipboard_requested && !shared.clipboard_text;
+  }
+  if (window.window == nullptr && !window_gone.load() && (frame || dialog)) {
+    if (frame && frame->width > 0 && frame->height > 0) window.shown = frame;
+    std::string first_title;
+    {
+      std::lock_guard lock(shared.mutex);
+      first_title = shared.title;
     }
+    CreateWindow(first_title, place);
+    title.reset();
+    place.reset();
   }
-  if (done) {
-    glutLeaveMainLoop();
-    return;
+  if (window.window != nullptr) {
+    if (title) SDL_SetWindowTitle(window.window, Utf8FromLatin1(*title).c_str());
+    if (place) SDL_SetWindowPosition(window.window, place->first, place->second);
+    if (frame) ShowFrame(std::move(frame), changed);
+    if (dialog) OpenDialog(*dialog);
   }
-  if (title) glutSetWindowTitle(title->c_str());
-  if (place) glutPositionWindow(place->first, place->second);
-  if (frame) ShowFrame(frame);
-  ReleaseKeysLetGoElsewhere();
-  if (dialog) {
-    window.dialog_open = true;
-    glutPostRedisplay();
+  if (clipboard) {
+    char* text = SDL_GetClipboardText();
+    {
+      std::lock_guard lock(shared.mutex);
+      shared.clipboard_text = text != nullptr ? text : "";
+    }
+    SDL_free(text);
+    shared.changed.notify_all();
   }
-  glutTimerFunc(kTickMilliseconds, OnTick, 0);
+  return true;
 }
 
-void OnClose() {
-  RequestProgramEnd(0);
-  {
-    std::lock_guard lock(shared.mutex);
-    shared.window_gone = true;
+// The start thread's loop: sleeps in SDL's event wait until an event or a request arrives.
+void RunWindowLoop() {
+  for (;;) {
+    {
+      // Nothing to wait for in SDL before the window exists (SDL would poll); the first frame,
+      // a dialog or the program's end are awaited here.
+      std::unique_lock lock(shared.mutex);
+      if (window.window == nullptr && !window_gone.load()) {
+        shared.changed.wait(lock, [] {
+          return shared.frame_pending || (shared.dialog && shared.dialog_answer < 0) ||
+                 shared.clipboard_requested || shared.program_done;
+        });
+      }
+    }
+    if (!TakeRequests() || window_gone.load()) return;
+    if (window.window == nullptr) continue;
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) {
+      std::fprintf(stderr, "%s: the window's events stopped: %s\n", program_invocation_short_name,
+                   SDL_GetError());
+      RequestProgramEnd(1);
+      window_gone.store(true);
+      shared.changed.notify_all();
+      return;
+    }
+    do {
+      HandleEvent(event);
+    } while (!window_gone.load() && SDL_PollEvent(&event) != 0);
+    if (window_gone.load()) return;
   }
-  window.id = 0;
-  window.dialog_open = false;
-  shared.changed.notify_all();
 }
 
-// Creates the window for the first frame (or at a default size when the program needs it before
-// showing anything).
-void OpenWindow() {
-  int width = kDefaultWidth;
-  int height = kDefaultHeight;
-  std::string title;
-  std::optional<std::pair<int, int>> place;
-  {
-    std::lock_guard lock(shared.mutex);
-    if (shared.frame && shared.frame->width > 0 && shared.frame->height > 0) {
-      width = shared.frame->width;
-      height = shared.frame->height;
-    }
-    title = shared.title;
-    shared.title_pending = false;
-    std::swap(place, shared.place);
-  }
-  glutInitWindowSize(width, height);
-  if (place) glutInitWindowPosition(place->first, place->second);
-  window.id = glutCreateWindow(title.c_str());
-  window.width = width;
-  window.height = height;
-
-  glewInit();
-  // Shift+Tab arrives as the keysym ISO_Left_Tab, which types nothing; rebound to a tab it
-  // reaches the keyboard callback as 9 with Shift held.
-  if (Display* display = glXGetCurrentDisplay(); display != nullptr) {
-    const unsigned char tab[] = "\t";
-    XRebindKeysym(display, XK_ISO_Left_Tab, nullptr, 0, tab, 1);
-    // A held key repeats as further presses without releases between them, so that the key
-    // stays down for the program while it repeats.
-    XkbSetDetectableAutoRepeat(display, True, nullptr);
-    // The window names its process, as desktops expect.
-    long pid = getpid();
-    XChangeProperty(display, glXGetCurrentDrawable(), XInternAtom(display, "_NET_WM_PID", False),
-                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
-  }
-
-  glGenTextures(1, &window.texture);
-  glBindTexture(GL_TEXTURE_2D, window.texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
-  glutDisplayFunc(OnDisplay);
-  glutReshapeFunc(OnReshape);
-  glutKeyboardFunc(OnKeyDown);
-  glutKeyboardUpFunc(OnKeyUp);
-  glutSpecialFunc(OnSpecialDown);
-  glutSpecialUpFunc(OnSpecialUp);
-  glutMouseFunc(OnMouseButton);
-  glutMotionFunc(OnMouseMove);
-  glutPassiveMotionFunc(OnMouseMove);
-  glutCloseFunc(OnClose);
-  glutTimerFunc(kTickMilliseconds, OnTick, 0);
+// Whether SDL's video shows windows to somebody: without a display SDL falls back to drivers
+// that draw nowhere, which only a user who asks for them by name gets.
+bool ShowsWindows() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && std::strstr(asked, driver) != nullptr;
 }
 
 [[noreturn]] void ExitProcess(int status) {
@@ -693,47 +693,76 @@ void OpenWindow() {
 
 int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   using namespace desktop;
-  // The clipboard reader opens its own display connection on the program thread.
+  (void)argc;
+  (void)argv;
+  // The clipboard reader has a display connection of its own on the program thread.
   XInitThreads();
-  glutInit(&argc, argv);
-  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
+  XSetIOErrorHandler(OnDisplayLost);
+
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the screen is drawn in software
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");        // signals end the process as usual
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 
   static DesktopBackend backend;
   InstallBackend(&backend);
+  // The program starts at once; SDL comes up meanwhile.
   std::thread program([main_routine] {
-    int status = RunMainRoutine(main_routine);
+    const int status = RunMainRoutine(main_routine);
     {
       std::lock_guard lock(shared.mutex);
       shared.program_done = true;
       shared.exit_status = status;
     }
     shared.changed.notify_all();
+    WakeWindowThread();
   });
 
-  // The window appears with the first frame (or for an error dialog before any frame).
-  bool open = false;
-  {
-    std::unique_lock lock(shared.mutex);
-    shared.changed.wait(lock, [] {
-      return shared.frame_pending || shared.dialog_requested || shared.program_done;
-    });
-    open = !shared.program_done;
+  bool video = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (video && !ShowsWindows()) {
+    SDL_SetError("no display (is DISPLAY or WAYLAND_DISPLAY set?)");
+    video = false;
   }
-  if (open) {
-    OpenWindow();
-    glutMainLoop();
-    {
-      std::lock_guard lock(shared.mutex);
-      shared.window_gone = true;
-    }
-    shared.changed.notify_all();
+  if (video) {
+    wake_event_type = SDL_RegisterEvents(1);
+    events_ready.store(wake_event_type != Uint32(-1));
   }
-  program.join();
-  int status = 0;
   {
     std::lock_guard lock(shared.mutex);
-    status = shared.exit_status;
+    shared.video_ready = true;
+    const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
+    shared.video_x11 = !video || (driver != nullptr && std::strcmp(driver, "x11") == 0);
+  }
+  shared.changed.notify_all();
+
+  if (video) {
+    RunWindowLoop();
+  } else {
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name,
+                 SDL_GetError());
+    RequestProgramEnd(1);
+    window_gone.store(true);
+    shared.changed.notify_all();
+  }
+
+  // The program thread ends at its next runtime operation once the window is gone; a thread
+  // that does not within the grace time is not waited for.
+  int status = 0;
+  bool done = false;
+  {
+    std::unique_lock lock(shared.mutex);
+    if (window_gone.load()) {
+      done = shared.changed.wait_for(lock, kCloseGrace, [] { return shared.program_done; });
+    } else {
+      shared.changed.wait(lock, [] { return shared.program_done; });
+      done = true;
+    }
+    status = done ? shared.exit_status : RequestedEndStatus();
+  }
+  if (done) {
+    program.join();
+  } else {
+    program.detach();
   }
   ExitProcess(status);
 }

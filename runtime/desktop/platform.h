@@ -5,17 +5,19 @@
 
 namespace desktop {
 
-// The CLIPBOARD selection's text (UTF8_STRING, else STRING) up to its first zero byte; "" when
-// there is no owner, no text, no display, or no answer within `timeout_seconds`.
-// Uses a display connection of its own, kept for the calling thread's later reads.
-std::string ReadClipboardSelection(double timeout_seconds = 1.0);
+// The X11 CLIPBOARD selection's text (UTF8_STRING, else STRING) up to its first zero byte; ""
+// when there is no owner, no text, no display, or the whole transfer is not done within
+// `timeout_seconds`, or `stop` (checked every few milliseconds while the owner is awaited)
+// says so. Uses a display connection of its own, kept for the calling thread's later reads.
+std::string ReadClipboardSelection(double timeout_seconds, bool (*stop)() = nullptr);
 
 // Starts "xdg-open" on the document name as its single argument, without a shell and without
 // waiting; the child is reaped in the background. Failures are ignored.
 void OpenWithDesktop(const std::string& name);
 
-// Tones through OpenAL Soft. Opens the default device at the first tone; without a device every
-// call is silent. Tones queue one after another; Play returns at once.
+// Tones through SDL's audio (SDL must be initialised). Opens the default device at the first
+// tone; without a device every call is silent. Tones queue one after another; Play returns at
+// once.
 void PlayToneAsync(double frequency, double seconds);
 // Releases the sound device (at the end of the process, after the program thread has ended).
 void CloseSound();

@@ -1,6 +1,6 @@
-// Tones through OpenAL Soft: one source, one generated sine buffer per tone, queued in order.
-#include <AL/al.h>
-#include <AL/alc.h>
+// Tones through SDL's audio: one output device, opened at the first tone, whose queue plays the
+// tones one after another.
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,58 +21,31 @@ constexpr double kRampSeconds = 0.002;
 struct SoundDevice {
   std::mutex mutex;
   bool tried = false;
-  ALCdevice* device = nullptr;
-  ALCcontext* context = nullptr;
-  ALuint source = 0;
+  bool subsystem = false;
+  SDL_AudioDeviceID device = 0;
 
   bool Open() {
-    if (tried) return context != nullptr;
+    if (tried) return device != 0;
     tried = true;
-    device = alcOpenDevice(nullptr);
-    if (device == nullptr) return false;
-    context = alcCreateContext(device, nullptr);
-    if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
-      if (context != nullptr) alcDestroyContext(context);
-      alcCloseDevice(device);
-      context = nullptr;
-      device = nullptr;
-      return false;
-    }
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) {
-      Close();
-      return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    subsystem = true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 1024;
+    // SDL converts to whatever the device takes.
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device == 0) return false;
+    SDL_PauseAudioDevice(device, 0);
     return true;
   }
 
-  // Frees the buffers that the source has finished playing.
-  void Reclaim() {
-    ALint done = 0;
-    alGetSourcei(source, AL_BUFFERS_PROCESSED, &done);
-    while (done-- > 0) {
-      ALuint buffer = 0;
-      alSourceUnqueueBuffers(source, 1, &buffer);
-      alDeleteBuffers(1, &buffer);
-    }
-  }
-
   void Close() {
-    if (context != nullptr) {
-      if (source != 0) {
-        alSourceStop(source);
-        Reclaim();
-        alDeleteSources(1, &source);
-        source = 0;
-      }
-      alcMakeContextCurrent(nullptr);
-      alcDestroyContext(context);
-      context = nullptr;
-    }
-    if (device != nullptr) {
-      alcCloseDevice(device);
-      device = nullptr;
-    }
+    if (device != 0) SDL_CloseAudioDevice(device);
+    device = 0;
+    if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem = false;
   }
 };
 
@@ -85,30 +58,20 @@ void PlayToneAsync(double frequency, double seconds) {
       !std::isfinite(seconds)) {
     return;
   }
-  std::lock_guard lock(sound.mutex);
-  if (!sound.Open()) return;
-  sound.Reclaim();
-
-  auto count = static_cast<std::size_t>(std::llround(seconds * kSampleRate));
+  const auto count = static_cast<std::size_t>(std::llround(seconds * kSampleRate));
   if (count == 0) return;
   std::vector<std::int16_t> samples(count);
   const double ramp = kRampSeconds * kSampleRate;
   const double step = 2 * std::numbers::pi * frequency / kSampleRate;
   for (std::size_t i = 0; i < count; ++i) {
-    double edge = std::min(static_cast<double>(i), static_cast<double>(count - 1 - i));
-    double gain = edge < ramp ? edge / ramp : 1.0;
-    samples[i] = static_cast<std::int16_t>(std::lround(12000 * gain * std::sin(step * i)));
+    const double edge = std::min(static_cast<double>(i), static_cast<double>(count - 1 - i));
+    const double gain = edge < ramp ? edge / ramp : 1.0;
+    samples[i] = static_cast<std::int16_t>(std::lround(12000 * gain * std::sin(step * double(i))));
   }
 
-  ALuint buffer = 0;
-  alGenBuffers(1, &buffer);
-  alBufferData(buffer, AL_FORMAT_MONO16, samples.data(),
-               static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), kSampleRate);
-  alSourceQueueBuffers(sound.source, 1, &buffer);
-  if (alGetError() != AL_NO_ERROR) return;
-  ALint state = 0;
-  alGetSourcei(sound.source, AL_SOURCE_STATE, &state);
-  if (state != AL_PLAYING) alSourcePlay(sound.source);
+  std::lock_guard lock(sound.mutex);
+  if (!sound.Open()) return;
+  SDL_QueueAudio(sound.device, samples.data(), Uint32(samples.size() * sizeof(std::int16_t)));
 }
 
 void CloseSound() {

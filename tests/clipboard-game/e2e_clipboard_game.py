@@ -3,7 +3,6 @@ opened at start, a guess taken from the clipboard at Enter and shown as a colour
 six misses with the loss line and its tone, and the end on an empty clipboard."""
 
 import os
-import struct
 import tempfile
 import unittest
 
@@ -33,19 +32,6 @@ def lit(shot, row, column):
 
 def coloured_runs(shot, y):
     return [r for r in runs(shot, y) if r[0] != BLACK]
-
-
-def sound_written(wave_file):
-    """(bytes of the wave file, its byte rate); (0, 0) before the sound output has started."""
-    try:
-        with open(wave_file, "rb") as f:
-            head = f.read(32)
-        size = os.path.getsize(wave_file)
-    except OSError:
-        return 0, 0
-    if len(head) < 32 or head[:4] != b"RIFF":
-        return 0, 0
-    return size, struct.unpack("<I", head[28:32])[0]
 
 
 class ClipboardGameTest(unittest.TestCase):
@@ -99,11 +85,10 @@ class ClipboardGameTest(unittest.TestCase):
         self.wait_lit(16, 38, "the loss line")
 
         # The tone plays on while the program waits; let the sound output run past its end
-        # before the program ends, so that the wave file holds all of it.
-        start, rate = sound_written(s.wave_file)
-        s.wait_until(lambda: sound_written(s.wave_file)[1] > 0, what="the sound output")
-        start, rate = (start, rate) if rate else sound_written(s.wave_file)
-        s.wait_until(lambda: sound_written(s.wave_file)[0] >= start + rate * 0.4,
+        # before the program ends, so that the sound file holds all of it.
+        start = s.sound_bytes()
+        written = start + zintra_e2e.SOUND_BYTES_PER_SECOND * 0.4
+        s.wait_until(lambda: s.sound_bytes() >= written,
                      what="the tone to be written")
 
         # Enter leaves the loss line, and the next game reads the empty clipboard at once.

@@ -65,6 +65,25 @@ class ErrorDialogTest(unittest.TestCase):
         s.wait_line("^after-error$")
 
 
+class FatalErrorTest(unittest.TestCase):
+    def test_the_player_sees_the_error_before_the_window_goes(self):
+        for answer in ("Return", "close"):
+            with self.subTest(answer=answer):
+                s = start(self)
+                command(s, "m", "^exhausting$")
+                s.wait_error_line("257.*Out of memory")
+                s.wait_until(
+                    lambda: s.screenshot().pixel(160, 100) not in ((255, 0, 0), (0, 0, 255)),
+                    what="the message over the window")
+                self.assertIsNone(s.process.poll(), "the program ended before the message")
+                if answer == "close":
+                    s.close_window()
+                else:
+                    s.key(answer)
+                self.assertEqual(s.wait_exit(), 1)
+                s.cleanup()
+
+
 class EndTest(unittest.TestCase):
     def test_end_program_waits_for_a_key_and_ends_with_status_0(self):
         s = start(self)

@@ -61,7 +61,7 @@ class SoundTest(unittest.TestCase):
         self.assertAlmostEqual(seconds, 0.2, delta=0.02)
 
     def test_without_a_sound_device_nothing_fails(self):
-        s = start(self, extra_env={"ALSOFT_DRIVERS": "no-such-driver"})
+        s = start(self, extra_env={"SDL_AUDIODRIVER": "no-such-driver"})
         command(s, "b", "^beeped$")
         command(s, "c", "^clipboard ")
 

@@ -57,13 +57,14 @@ def data_dir():
 # ---- The X server ---------------------------------------------------------------------------
 
 class XServer:
-    """Xvfb on a free display number (-displayfd)."""
+    """Xvfb on a free display number (-displayfd); `args` go to Xvfb as well (e.g.
+    ("-extension", "GLX") for a server without OpenGL)."""
 
-    def __init__(self, width=1280, height=1024, timeout=15):
+    def __init__(self, width=1280, height=1024, timeout=15, args=()):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset", *args],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_end)
@@ -375,16 +376,23 @@ DESKTOP_VARIABLES = ("XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESS
                      "BROWSER", "WAYLAND_DISPLAY")
 
 
+# What SDL's disk audio output writes: the program's own format, 16-bit mono at 44100 Hz.
+SOUND_FORMAT = ("-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "1")
+SOUND_BYTES_PER_SECOND = 44100 * 2
+
+
 class Session:
     """Runs `program` in a fresh temporary directory under a private X server.
 
     data_files: files copied into the directory (the program's current directory).
     extra_env: variables set for the program and the tools on top of the session's own.
-    The environment sends sound to a wave file (OpenAL Soft's wave output) and makes the
+    xvfb_args: further arguments of the session's Xvfb.
+    The environment sends sound to a file of raw samples (SDL's disk audio output) and makes the
     desktop's text/plain handler a script that records its arguments.
     """
 
-    def __init__(self, program, data_files=(), args=(), extra_env=None, timeout=20):
+    def __init__(self, program, data_files=(), args=(), extra_env=None, timeout=20,
+                 xvfb_args=()):
         self.timeout = timeout
         self.program = program
         self.process = None
@@ -404,7 +412,7 @@ class Session:
             os.mkdir(self.run_dir)
             for f in data_files:
                 shutil.copy(f, self.run_dir)
-            self.x = XServer()
+            self.x = XServer(args=xvfb_args)
             self.conn = XConnection(self.x.display)
             self.key_repeat(False)
             self.env = self._environment()
@@ -430,9 +438,7 @@ class Session:
         share = os.path.join(self.dir, "share")
         os.makedirs(config)
         os.makedirs(os.path.join(share, "applications"))
-        self.wave_file = os.path.join(self.dir, "sound.wav")
-        with open(os.path.join(config, "alsoft.conf"), "w") as f:
-            f.write(f"[general]\ndrivers = wave\n[wave]\nfile = {self.wave_file}\n")
+        self.sound_file = os.path.join(self.dir, "sound.raw")
         self.opened_log = os.path.join(self.dir, "opened")
         recorder = os.path.join(self.dir, "record-open")
         with open(recorder, "w") as f:
@@ -449,8 +455,8 @@ class Session:
             "XDG_CONFIG_DIRS": config,
             "XDG_DATA_HOME": share,
             "XDG_DATA_DIRS": share,
-            "ALSOFT_DRIVERS": "wave",
-            "ALSOFT_CONF": os.path.join(config, "alsoft.conf"),
+            "SDL_AUDIODRIVER": "disk",
+            "SDL_DISKAUDIOFILE": self.sound_file,
         })
         return env
 
@@ -761,13 +767,21 @@ class Session:
                 calls.append((os.path.getmtime(path), args))
         return [args for _, args in sorted(calls)]
 
+    def sound_bytes(self):
+        """Bytes of sound written so far (silence included); 0 before the output has started."""
+        try:
+            return os.path.getsize(self.sound_file)
+        except OSError:
+            return 0
+
     def measure_sound(self):
         """(rough frequency in Hz, seconds) of what was played, silence at both ends cut off
         (first channel); None when only silence was played. Call it after the program has
-        ended, when the wave file is complete."""
+        ended, when the sound file is complete."""
         trimmed = os.path.join(self.dir, "trimmed.wav")
-        subprocess.run(["sox", self.wave_file, trimmed, "remix", "1", "silence", "1", "0.01",
-                        "1%", "reverse", "silence", "1", "0.01", "1%", "reverse"],
+        subprocess.run(["sox", *SOUND_FORMAT, self.sound_file, trimmed, "remix", "1",
+                        "silence", "1", "0.01", "1%", "reverse", "silence", "1", "0.01", "1%",
+                        "reverse"],
                        check=True, capture_output=True, timeout=30)
         stat = subprocess.run(["sox", trimmed, "-n", "stat"], capture_output=True,
                               timeout=30).stderr.decode()

@@ -67,6 +67,7 @@ TEST_F(Presentation, EveryFrameIsTheScreenAfterRandomDrawing) {
                                "a\tb\rc\x1c\x1d\x1e\x1f", "\x0c", std::string(50, 'w')};
   const auto text = [&] { return texts[rng() % std::size(texts)]; };
 
+  Frame previous;
   for (int step = 0; step < 3000; ++step) {
     const int w = ImageWidth(kScreen), h = ImageHeight(kScreen);
     switch (rng() % 12) {
@@ -136,6 +137,26 @@ TEST_F(Presentation, EveryFrameIsTheScreenAfterRandomDrawing) {
       ASSERT_EQ(frame.width, screen.width) << "step " << step;
       ASSERT_EQ(frame.height, screen.height) << "step " << step;
       ASSERT_TRUE(frame.pixels == screen.pixels) << "step " << step;
+      // A backend updates only the changed area of its window: every pixel that differs from
+      // the frame presented before lies inside it.
+      if (frame.generation != previous.generation && frame.width == previous.width &&
+          frame.height == previous.height) {
+        const ScreenArea& c = frame.changed;
+        for (int y = 0; y < frame.height; ++y) {
+          for (int x = 0; x < frame.width; ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(frame.width) + std::size_t(x);
+            if (frame.pixels[at] != previous.pixels[at]) {
+              ASSERT_TRUE(x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height)
+                  << "step " << step << ": pixel " << x << "," << y << " outside the area "
+                  << c.x << "," << c.y << " " << c.width << "x" << c.height;
+            }
+          }
+        }
+      }
+      previous.width = frame.width;
+      previous.height = frame.height;
+      previous.generation = frame.generation;
+      previous.pixels = frame.pixels;
     }
   }
 }

@@ -74,6 +74,10 @@ void RunCommand(char command) {
       RaiseError(errors::kFileNotFound);
       Report("after-error");
       break;
+    case 'm':
+      Report("exhausting");
+      RaiseError(errors::kOutOfMemory);  // ends the program
+      break;
     case 'd':  // from now on the window shows only what DisplayFrame presents
       DrawLine(10, 10, 29, 29, kWhite, LineShape::kFilledBox);
       DisplayFrame();
