@@ -5,27 +5,32 @@
 
 JOBS ?= $(shell nproc)
 BUILD := build
-CMAKE_CONFIG = cmake -S . -G Ninja -Wno-dev
+# Our own trees treat warnings as errors (a plain cmake configure leaves that off). A tree
+# configures again whenever this file changes, so trees made before take its settings too.
+CMAKE_CONFIG = cmake -S . -G Ninja -Wno-dev -DZINTRA_WERROR=ON
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja:
+$(BUILD)/build.ninja: Makefile
 	$(CMAKE_CONFIG) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@touch $@
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-asan/build.ninja:
+build-asan/build.ninja: Makefile
 	$(CMAKE_CONFIG) -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address
+	@touch $@
 
 build-asan: deps build-asan/build.ninja
 	cmake --build build-asan -j $(JOBS)
 
-build-tsan/build.ninja:
+build-tsan/build.ninja: Makefile
 	$(CMAKE_CONFIG) -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread
+	@touch $@
 
 build-tsan: deps build-tsan/build.ninja
 	cmake --build build-tsan -j $(JOBS)
