@@ -1,7 +1,8 @@
 # The two commands a player and a developer need:
 #   make play   installs what is missing, builds and starts the windowed game
 #   make test   installs what is missing, builds and runs every test
-.PHONY: all deps build build-asan build-tsan play play-clipboard test test-unit bench fuzz clean
+.PHONY: all deps build build-asan build-tsan build-release play play-clipboard test test-unit bench \
+        fuzz clean
 
 JOBS ?= $(shell nproc)
 BUILD := build
@@ -35,6 +36,15 @@ build-tsan/build.ninja: Makefile
 build-tsan: deps build-tsan/build.ninja
 	cmake --build build-tsan -j $(JOBS)
 
+# The Release type (-O3) that packagers and most users build: built only, its tests are the
+# ones build/ runs.
+build-release/build.ninja: Makefile
+	$(CMAKE_CONFIG) -B build-release -DCMAKE_BUILD_TYPE=Release
+	@touch $@
+
+build-release: deps build-release/build.ninja
+	cmake --build build-release -j $(JOBS)
+
 play: build
 	@if [ -x $(BUILD)/windowed-game/gui-zintra ]; then \
 	  cd data && ../$(BUILD)/windowed-game/gui-zintra; \
@@ -46,8 +56,9 @@ play-clipboard: build
 	else echo "The clipboard game is not built yet."; fi
 
 # Every test: the unit and end-to-end tests, the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the threaded runtime tests under ThreadSanitizer.
-test: build build-asan build-tsan
+# UndefinedBehaviorSanitizer, and the threaded runtime tests under ThreadSanitizer; and the
+# Release build, so that it keeps building without warnings.
+test: build build-asan build-tsan build-release
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE e2e
@@ -63,4 +74,4 @@ fuzz:
 	@if [ -x tests/fuzz/run ]; then tests/fuzz/run; else echo "No fuzz targets yet."; fi
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan
+	rm -rf $(BUILD) build-asan build-tsan build-release
