@@ -260,9 +260,11 @@ class Image:
 
 RECORDER = """#!/bin/sh
 # Records the arguments the desktop's opener passes: one file per call, each argument
-# NUL-terminated.
-f=$(mktemp "{log}.XXXXXX")
+# NUL-terminated. The file is written under another name and renamed when complete, so that a
+# reader never sees a call without its arguments.
+f=$(mktemp "{log}-writing.XXXXXX")
 for a in "$@"; do printf '%s\\0' "$a" >> "$f"; done
+mv "$f" "{log}.${{f##*.}}"
 """
 
 # Variables by which xdg-open would pick a desktop environment's own opener.
