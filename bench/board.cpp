@@ -1,9 +1,9 @@
 #include "bench/board.h"
 
 #include "bench/bench_backend.h"
-#include "clipboard-game/word_rules.h"
 #include "toolkit/quillet.h"
 #include "windowed-game/windowed_game.h"
+#include "words/word_rules.h"
 
 namespace bench {
 

@@ -2,9 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/board.h"
-#include "clipboard-game/word_rules.h"
 #include "toolkit/quillet.h"
 #include "windowed-game/windowed_game.h"
+#include "words/word_rules.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_backend.h"
-#include "clipboard-game/word_rules.h"
 #include "windowed-game/windowed_game.h"
+#include "words/word_rules.h"
 
 namespace {
 

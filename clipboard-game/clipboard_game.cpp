@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "clipboard-game/word_rules.h"
 #include "runtime/runtime.h"
+#include "words/word_rules.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The answer to the "Check Guess" button: the length test, the dictionary search, scoring and
 // the coloured tiles, and the end of a round.
-#include "clipboard-game/word_rules.h"
 #include "toolkit/quillet.h"
 #include "windowed-game/windowed_game.h"
+#include "words/word_rules.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The windowed game's start-up, its board and its rounds.
 #include "windowed-game/windowed_game.h"
 
-#include "clipboard-game/word_rules.h"
 #include "toolkit/quillet.h"
+#include "words/word_rules.h"
 
 RtArray<RuntimeString> Words;
 RuntimeString Secret;

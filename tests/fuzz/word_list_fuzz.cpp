@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "clipboard-game/word_rules.h"
 #include "runtime/files.h"
 #include "tests/fuzz/fuzz_backend.h"
+#include "words/word_rules.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   EnterScratchDirectory();

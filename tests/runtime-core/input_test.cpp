@@ -210,7 +210,6 @@ TEST(Display, FrameRateScheduleAndDelays) {
 }
 
 std::atomic<float> g_first_random{0};
-std::atomic<int> g_open_errors{0};
 std::string g_file;
 
 void StartsAfresh() {

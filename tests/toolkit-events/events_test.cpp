@@ -28,12 +28,13 @@ namespace {
 
 using namespace keys;
 
-// The window: controls 1 to 7.
+// The window: controls 1 to 7. The labels are named for this table only; tests reach them by
+// position.
 constexpr std::int32_t kBox = 1;        // text box, x 10..175, y 10..40, 12 cells of 13 pixels
-constexpr std::int32_t kLabel = 2;      // label lying on top of button 6
+[[maybe_unused]] constexpr std::int32_t kLabel = 2;   // label lying on top of button 6
 constexpr std::int32_t kGo = 3;         // button, x 200..300, y 10..50
 constexpr std::int32_t kList = 4;       // list box, x 10..160, y 100..220, rows of 20, 4 a page
-constexpr std::int32_t kLabel2 = 5;     // label on its own
+[[maybe_unused]] constexpr std::int32_t kLabel2 = 5;  // label on its own
 constexpr std::int32_t kUnder = 6;      // button, x 190..290, y 55..95, partly under label 2
 constexpr std::int32_t kProbe = 7;      // picture, x 320..360, y 200..240
 constexpr const char* kItems = "a~b~c~d~e~f~g~h~i~j";  // 10 items: pages of 4, 4 and 2

@@ -1,5 +1,5 @@
 // Scoring and drawing the secret word: the rules both games share.
-#include "clipboard-game/word_rules.h"
+#include "words/word_rules.h"
 
 #include <bit>
 #include <cstdint>

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "clipboard-game/word_rules.h"
 #include "runtime/headless/headless.h"
 #include "tests/clipboard-game/work_dir.h"
+#include "words/word_rules.h"
 
 namespace {
 

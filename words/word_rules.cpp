@@ -1,4 +1,4 @@
-#include "clipboard-game/word_rules.h"
+#include "words/word_rules.h"
 
 #include <cmath>
 
