@@ -73,8 +73,10 @@ struct Shared {
   bool video_ready = false;  // SDL's video is up (or failed to come up)
   bool video_x11 = false;    // and runs on X11
 
+  bool program_started = false;  // the main routine runs, the runtime's state reset
   bool program_done = false;
   int exit_status = 0;
+  bool failed = false;  // no window could be had: the program ends with status 1
 };
 
 Shared shared;
@@ -139,6 +141,32 @@ int OnDisplayLost(Display*) {
   ssize_t written = write(STDERR_FILENO, line.data(), line.size());
   (void)written;
   _exit(1);
+}
+
+// The window cannot be had: the program ends with status 1. The end is asked for once the main
+// routine runs: a request made before its thread has reset the runtime's state would be lost.
+void EndForFailure() {
+  {
+    std::unique_lock lock(shared.mutex);
+    shared.failed = true;
+    shared.changed.wait(lock, [] { return shared.program_started || shared.program_done; });
+  }
+  RequestProgramEnd(1);
+  window_gone.store(true);
+  { std::lock_guard lock(shared.mutex); }
+  shared.changed.notify_all();
+}
+
+// The program's main routine, run by the runtime on the program thread.
+void (*g_main_routine)() = nullptr;
+
+void RunStartedMainRoutine() {
+  {
+    std::lock_guard lock(shared.mutex);
+    shared.program_started = true;
+  }
+  shared.changed.notify_all();
+  g_main_routine();
 }
 
 // ---- The backend, called on the program thread ---------------------------------------------------
@@ -580,9 +608,7 @@ void CreateWindow(const std::string& title, std::optional<std::pair<int, int>> p
   if (window.window == nullptr) {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name,
                  SDL_GetError());
-    RequestProgramEnd(1);
-    window_gone.store(true);
-    shared.changed.notify_all();
+    EndForFailure();
   }
 }
 
@@ -659,9 +685,7 @@ void RunWindowLoop() {
     if (SDL_WaitEvent(&event) == 0) {
       std::fprintf(stderr, "%s: the window's events stopped: %s\n", program_invocation_short_name,
                    SDL_GetError());
-      RequestProgramEnd(1);
-      window_gone.store(true);
-      shared.changed.notify_all();
+      EndForFailure();
       return;
     }
     do {
@@ -707,8 +731,9 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   static DesktopBackend backend;
   InstallBackend(&backend);
   // The program starts at once; SDL comes up meanwhile.
-  std::thread program([main_routine] {
-    const int status = RunMainRoutine(main_routine);
+  g_main_routine = main_routine;
+  std::thread program([] {
+    const int status = RunMainRoutine(RunStartedMainRoutine);
     {
       std::lock_guard lock(shared.mutex);
       shared.program_done = true;
@@ -740,9 +765,7 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   } else {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name,
                  SDL_GetError());
-    RequestProgramEnd(1);
-    window_gone.store(true);
-    shared.changed.notify_all();
+    EndForFailure();
   }
 
   // The program thread ends at its next runtime operation once the window is gone; a thread
@@ -757,7 +780,7 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
       shared.changed.wait(lock, [] { return shared.program_done; });
       done = true;
     }
-    status = done ? shared.exit_status : RequestedEndStatus();
+    status = done ? shared.exit_status : shared.failed ? 1 : RequestedEndStatus();
   }
   if (done) {
     program.join();
