@@ -85,10 +85,6 @@ void Present() {
 
 bool ScreenChanged() { return ScreenGeneration() != g_display.presented_generation; }
 
-void CheckEnd() {
-  if (ProgramEndRequested()) throw ProgramEnd{RequestedEndStatus()};
-}
-
 // Sleeps until the backend clock reaches `until`, in slices of at most 9 ms, taking the
 // runtime's turn after each.
 void SleepUntil(double until) {
@@ -103,8 +99,12 @@ void SleepUntil(double until) {
 
 }  // namespace
 
+void EndIfRequested() {
+  if (ProgramEndRequested()) throw ProgramEnd{RequestedEndStatus()};
+}
+
 void RuntimeTurn() {
-  CheckEnd();
+  EndIfRequested();
   if (!g_display.automatic || !ScreenChanged()) return;
   const double now = CurrentBackend().Now();
   if (now - g_display.last_auto_present < kAutoPresentInterval) return;
@@ -123,7 +123,7 @@ TruthValue AutoDisplayOn() { return Truth(g_display.automatic); }
 void EnableAutoDisplay() { g_display.automatic = true; }
 
 void DisplayFrame() {
-  CheckEnd();
+  EndIfRequested();
   g_display.automatic = false;
   if (ScreenChanged()) Present();
 }

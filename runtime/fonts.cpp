@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/builtin_font.h"
+#include "runtime/display.h"
 #include "runtime/errors.h"
 #include "runtime/graphics_internal.h"
 #include "runtime/images.h"
@@ -253,7 +254,10 @@ std::int32_t CharAdvance(Font& font, std::uint8_t byte) {
 std::int32_t TextWidth(Font& font, std::string_view text) {
   if (font.builtin || font.monospace) return std::int32_t(text.size()) * font.cell_width;
   std::int64_t width = 0;
-  for (char c : text) width += GlyphOf(font, static_cast<std::uint8_t>(c)).advance;
+  for (char c : text) {
+    EndIfRequested();
+    width += GlyphOf(font, static_cast<std::uint8_t>(c)).advance;
+  }
   return std::int32_t(std::min<std::int64_t>(width, INT32_MAX));
 }
 

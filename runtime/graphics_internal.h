@@ -54,6 +54,8 @@ inline void Plot(Image& image, std::int32_t x, std::int32_t y, ArgbColor color) 
   ArgbColor& p = image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)];
   p = image.blending ? BlendOver(color, p) : color;
 }
+// Every pixel of the image in one colour, not blended.
+void FillPixels(Image& image, ArgbColor color);
 // Every pixel of the rectangle x1..x2, y1..y2 (inclusive, any order), clipped.
 void FillRect(Image& image, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
               ArgbColor color, bool blend);
