@@ -28,6 +28,9 @@ struct Image {
 // The image a handle names (0: the screen), or nullptr.
 Image* FindImage(ImageHandle handle);
 Image& Destination();
+// The most pixels an image may hold: 64 Mi pixels, 256 MiB of pixel memory. Any width and
+// height whose product stays within it are allowed.
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 26;
 // Whether an image of that size may be made (LoadImage refuses larger ones before decoding).
 bool SizeAllowed(std::int64_t width, std::int64_t height);
 // A new off-screen image with the default drawing state holding the given pixels; -1 when the

@@ -16,10 +16,6 @@
 namespace graphics {
 namespace {
 
-// Images larger than this are refused: by NewImage with an error, by LoadImage with -1.
-constexpr std::int64_t kMaxSide = 16384;
-constexpr std::int64_t kMaxPixels = std::int64_t(64) * 1024 * 1024;
-
 // Size of the screen that exists before a program makes its own (80 by 25 cells of 8 by 16).
 constexpr std::int32_t kDefaultScreenWidth = 640;
 constexpr std::int32_t kDefaultScreenHeight = 400;
@@ -134,9 +130,11 @@ ImageHandle AdoptPixels(std::int32_t width, std::int32_t height, std::vector<Arg
   return Register(std::move(image));
 }
 
+// Images are bounded by the memory their pixels take, not by a side: a tall narrow image (a
+// message box of thousands of rows) is as good as a square one of the same area. Larger ones
+// are refused: by NewImage with an error, by LoadImage with -1.
 bool SizeAllowed(std::int64_t width, std::int64_t height) {
-  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-         width * height <= kMaxPixels;
+  return width > 0 && height > 0 && width <= kMaxImagePixels / height;
 }
 
 namespace {
