@@ -162,16 +162,17 @@ std::shared_ptr<const std::vector<FT_Byte>> FileBytes(const std::string& path) {
   return bytes;
 }
 
-Glyph RenderGlyph(Font& font, std::uint8_t byte) {
-  Glyph glyph;
+// Renders one byte's glyph; false when FreeType cannot (the glyph then stays empty, perhaps
+// with its advance).
+bool RenderGlyph(Font& font, std::uint8_t byte, Glyph& glyph) {
   FT_Face face = font.face;
   FT_UInt index = FT_Get_Char_Index(face, FT_ULong(kCodePage437[byte]));
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return glyph;
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return false;
   FT_GlyphSlot slot = face->glyph;
   glyph.advance = std::int32_t((slot->advance.x + 32) >> 6);
   if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
       FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
-    return glyph;
+    return false;
   }
   const FT_Bitmap& bitmap = slot->bitmap;
   glyph.width = std::int32_t(bitmap.width);
@@ -192,13 +193,39 @@ Glyph RenderGlyph(Font& font, std::uint8_t byte) {
       glyph.coverage[std::size_t(r) * std::size_t(glyph.width) + std::size_t(c)] = v;
     }
   }
-  return glyph;
+  return true;
 }
 
 Glyph& GlyphOf(Font& font, std::uint8_t byte) {
   std::unique_ptr<Glyph>& slot = font.glyphs[byte];
-  if (!slot) slot = std::make_unique<Glyph>(RenderGlyph(font, byte));
+  if (!slot) {
+    slot = std::make_unique<Glyph>();
+    RenderGlyph(font, byte, *slot);
+  }
   return *slot;
+}
+
+// Whether the sized face can draw text. A font file cut short can still open: FreeType leaves
+// out the tables that pass the end of the file, and every glyph then loads without an error as
+// an empty shape, so all text would be blank. Each printable ASCII character other than the
+// blank that the font maps must therefore load with a shape of its own (outline points or
+// bitmap pixels), and "W", whose advance sizes a cell, must render.
+bool DrawsText(Font& font) {
+  FT_Face face = font.face;
+  for (std::uint8_t byte = 33; byte < 127; ++byte) {
+    const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(kCodePage437[byte]));
+    if (index == 0) continue;  // not in the font: drawn as its missing-glyph shape
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) != 0) return false;
+    const FT_GlyphSlot slot = face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points <= 0) return false;
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP &&
+        (slot->bitmap.width == 0 || slot->bitmap.rows == 0)) {
+      return false;
+    }
+  }
+  std::unique_ptr<Glyph>& w = font.glyphs['W'];
+  w = std::make_unique<Glyph>();
+  return RenderGlyph(font, 'W', *w);
 }
 
 // Sizes the face so that its ascender-to-descender span is `height` pixels.
@@ -358,7 +385,7 @@ FontHandle LoadFont(const RuntimeString& file_name, std::int32_t height,
       return kNoFont;
     }
     font->height = height;
-    if (!graphics::SizeFace(*font, height)) return kNoFont;
+    if (!graphics::SizeFace(*font, height) || !graphics::DrawsText(*font)) return kNoFont;
     font->monospace = graphics::HasOption(options, "MONOSPACE");
     font->cell_width = std::max(1, graphics::GlyphOf(*font, 'W').advance);
     store.loaded.push_back(std::move(font));
