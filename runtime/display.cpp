@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "runtime/backend.h"
@@ -201,6 +202,12 @@ int RunMainRoutine(void (*main_routine)()) {
     status = end.status;
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
+    status = kErrorEndStatus;
+  } catch (const std::length_error&) {  // storage asked for beyond what a string can hold
+    ReportOutOfMemory();
+    status = kErrorEndStatus;
+  } catch (const std::exception&) {  // a fault that nothing else catches: never a silent end
+    ReportFatalError(errors::kInternalError, "Internal error. The program ends.");
     status = kErrorEndStatus;
   }
   CloseAllFiles();
