@@ -151,7 +151,7 @@ TEST(Harness, ErrorsThatEndTheProgramAreShownAsFatal) {
 std::atomic<bool> g_stop{false};
 
 // Prints, draws and copies without ever waiting or polling.
-void BusyWithoutWaiting() {
+void DrawsWithoutWaiting() {
   SetScreen(NewImage(600, 400, 32));
   const ImageHandle other = NewImage(600, 400, 32);
   const std::string text(1 << 20, 'x');
@@ -163,20 +163,34 @@ void BusyWithoutWaiting() {
   }
 }
 
-TEST(Harness, ClosingTheWindowEndsAProgramThatNeverWaits) {
-  g_steps = 0;
-  g_stop = false;
-  headless::ProgramRun run(BusyWithoutWaiting);
-  for (int i = 0; i < 10000 && g_steps != 1; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Takes a text apart character by character, as a message is split into lines, forever.
+void SplitsTextWithoutWaiting() {
+  const RuntimeString text(1 << 16, 'w');
+  g_steps = 1;
+  while (!g_stop) {
+    RuntimeString line;
+    for (std::int32_t p = 1; p <= 1 << 16 && !g_stop; ++p) {
+      line = ConcatStrings(line, Substring(text, p, 1));
+    }
   }
-  ASSERT_EQ(g_steps, 1) << "the program did not start its work";
-  run.CloseWindow();
-  const bool ended = run.WaitForEnd();
-  g_stop = true;  // lets a program that missed the request finish
-  EXPECT_TRUE(ended) << "the program went on after the window was closed";
-  EXPECT_EQ(run.ExitStatus(), 0);
-  EXPECT_TRUE(run.Errors().empty());
+}
+
+TEST(Harness, ClosingTheWindowEndsAProgramThatNeverWaits) {
+  for (void (*routine)() : {DrawsWithoutWaiting, SplitsTextWithoutWaiting}) {
+    g_steps = 0;
+    g_stop = false;
+    headless::ProgramRun run(routine);
+    for (int i = 0; i < 10000 && g_steps != 1; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(g_steps, 1) << "the program did not start its work";
+    run.CloseWindow();
+    const bool ended = run.WaitForEnd();
+    g_stop = true;  // lets a program that missed the request finish
+    EXPECT_TRUE(ended) << "the program went on after the window was closed";
+    EXPECT_EQ(run.ExitStatus(), 0);
+    EXPECT_TRUE(run.Errors().empty());
+  }
 }
 
 void EndsWithEndProgram() {
