@@ -59,15 +59,17 @@ void Scroll(Image& image, const Layout& layout, std::int64_t count = 1) {
   Touched(image);
 }
 
-// The cursor to column 1 of the next row; on the last row of the text area the area scrolls
-// instead, and on the image's last text row the cursor stays on that row.
-void NewLine(Image& image, const Layout& layout) {
+// The cursor to column 1 of the next row; true when it stands on the last row of the text
+// area, which then has to scroll instead. On the image's last text row the cursor stays there.
+bool CursorToNextRow(Image& image, const Layout& layout) {
   image.cursor_x = 0;
-  if (image.cursor_row < layout.scroll_bottom) {
-    ++image.cursor_row;
-  } else if (image.cursor_row == layout.scroll_bottom) {
-    Scroll(image, layout);
-  }
+  if (image.cursor_row == layout.scroll_bottom) return true;
+  if (image.cursor_row < layout.scroll_bottom) ++image.cursor_row;
+  return false;
+}
+
+void NewLine(Image& image, const Layout& layout) {
+  if (CursorToNextRow(image, layout)) Scroll(image, layout);
 }
 
 std::int32_t CursorColumnOf(const Image& image, const Layout& layout) {
@@ -93,12 +95,7 @@ struct PrintWalk {
   bool drawn = false;
 
   void NewLine() {
-    image.cursor_x = 0;
-    if (image.cursor_row < layout.scroll_bottom) {
-      ++image.cursor_row;
-    } else if (image.cursor_row == layout.scroll_bottom) {
-      ++scrolls;
-    }
+    if (CursorToNextRow(image, layout)) ++scrolls;
   }
 
   void Step(std::uint8_t byte) {
@@ -194,7 +191,10 @@ void PrintPiece(Image& image, Font& font, const Layout& layout, bool fill, std::
 
   PrintWalk walk{image, font, layout, /*draw=*/true, fill, count.scrolls};
   std::size_t i = from;
-  if (i < text.size() && static_cast<std::uint8_t>(text[i]) == kFormFeed) walk.Step(static_cast<std::uint8_t>(text[i++]));
+  if (i < text.size() && static_cast<std::uint8_t>(text[i]) == kFormFeed) {
+    walk.Step(kFormFeed);
+    ++i;
+  }
   Scroll(image, layout, count.scrolls);
   for (; i < text.size(); ++i) {
     EndIfRequested();
