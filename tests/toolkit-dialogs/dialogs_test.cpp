@@ -289,7 +289,10 @@ TEST_F(DialogTest, AMessageOfThousandsOfRowsOpensTallerThanTheScreen) {
   Dialog config;
   config.message = std::string(60000, 'w');
   Start(std::move(config));
-  Open('m');
+  run_->TypeKey('m');
+  // Splitting and drawing a thousand rows takes a while under the thread sanitizer.
+  ASSERT_TRUE(run_->Settle(120));
+  EXPECT_EQ(g_opened.load(), 1);
   EXPECT_FALSE(run_->Ended());
   EXPECT_TRUE(run_->Errors().empty());
   for (const int y : {0, 340, kScreenH - 1}) {
