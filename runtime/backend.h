@@ -46,8 +46,19 @@ class Backend {
   // Shows the error dialog for a run-time error and waits for the answer: true for Yes
   // (go on), false for No (end the program).
   virtual bool ErrorDialog(int code, const std::string& text) = 0;
-  // Tells the player that the program ends because of a fatal error (out of memory); no
-  // answer is asked for. The runtime has already written the message to the standard error.
+  // Tells the player that the program ends because of an error that asks no question (257, out
+  // of memory; 51, an internal fault). Called on the program thread at most once per run; the
+  // runtime has already written "Run-time error N: text" to the standard error stream, and the
+  // program ends, its window going away, as soon as this returns. A backend with a window:
+  // - shows the code and the text in or over its window (making the window if no frame has
+  //   been presented yet), so that the window never simply disappears;
+  // - waits, with no time limit, until the player dismisses the message (a button, Enter,
+  //   Escape or Space) or closes the window, as the error dialog waits for its answer;
+  // - returns at once when the program has been asked to end (ProgramEndRequested, the window
+  //   already closed) and when EndRequested wakes it;
+  // - allocates little, as storage may have run out, and returns at once when it cannot show
+  //   the message (the line on the standard error stream stands). What it throws is ignored.
+  // The default shows nothing: for backends without a player (tests, tools).
   virtual void ShowFatalError(int /*code*/, const std::string& /*text*/) {}
 
   // A monotonic clock in seconds, and sleeping on it (at most the given time; a backend may

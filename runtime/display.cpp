@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "runtime/backend.h"
@@ -86,10 +87,6 @@ void Present() {
 
 bool ScreenChanged() { return ScreenGeneration() != g_display.presented_generation; }
 
-void CheckEnd() {
-  if (ProgramEndRequested()) throw ProgramEnd{RequestedEndStatus()};
-}
-
 // Sleeps until the backend clock reaches `until`, in slices of at most 9 ms, taking the
 // runtime's turn after each.
 void SleepUntil(double until) {
@@ -104,8 +101,12 @@ void SleepUntil(double until) {
 
 }  // namespace
 
+void EndIfRequested() {
+  if (ProgramEndRequested()) throw ProgramEnd{RequestedEndStatus()};
+}
+
 void RuntimeTurn() {
-  CheckEnd();
+  EndIfRequested();
   if (!g_display.automatic || !ScreenChanged()) return;
   const double now = CurrentBackend().Now();
   if (now - g_display.last_auto_present < kAutoPresentInterval) return;
@@ -124,7 +125,7 @@ TruthValue AutoDisplayOn() { return Truth(g_display.automatic); }
 void EnableAutoDisplay() { g_display.automatic = true; }
 
 void DisplayFrame() {
-  CheckEnd();
+  EndIfRequested();
   g_display.automatic = false;
   if (ScreenChanged()) Present();
 }
@@ -202,6 +203,12 @@ int RunMainRoutine(void (*main_routine)()) {
     status = end.status;
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
+    status = kErrorEndStatus;
+  } catch (const std::length_error&) {  // storage asked for beyond what a string can hold
+    ReportOutOfMemory();
+    status = kErrorEndStatus;
+  } catch (const std::exception&) {  // a fault that nothing else catches: never a silent end
+    ReportFatalError(errors::kInternalError, "Internal error. The program ends.");
     status = kErrorEndStatus;
   }
   CloseAllFiles();

@@ -35,6 +35,10 @@ void PlaceWindow(std::int32_t x, std::int32_t y);
 // The runtime's turn, taken inside its operations: ends the program when the window has been
 // closed, and presents the screen when presentation is automatic and the screen has changed.
 void RuntimeTurn();
+// Ends the program when the window has been closed, and does nothing else (one atomic load).
+// Long operations call it between characters, rows or buffers, so that closing the window ends
+// the program promptly also in the middle of printing, drawing, copying or reading.
+void EndIfRequested();
 // For the runtime's waits and empty polls: in automatic mode presents the screen at once when
 // it has changed since the last presentation.
 void PresentBeforeWait();

@@ -2,6 +2,7 @@
 #include "runtime/errors.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "runtime/backend.h"
@@ -15,6 +16,7 @@ const char* ErrorText(std::int32_t code) {
     case 10: return "Duplicate definition";
     case 11: return "Division by zero";
     case 13: return "Type mismatch";
+    case 51: return "Internal error";
     case 52: return "Bad file name or number";
     case 53: return "File not found";
     case 54: return "Bad file mode";
@@ -39,10 +41,18 @@ void RaiseError(std::int32_t code) {
   }
 }
 
-void ReportOutOfMemory() {
-  std::fputs("Run-time error 257: Out of memory. The program ends.\n", stderr);
+void ReportFatalError(std::int32_t code, const char* text) {
+  std::fprintf(stderr, "Run-time error %d: %s\n", static_cast<int>(code), text);
   std::fflush(stderr);
-  CurrentBackend().ShowFatalError(errors::kOutOfMemory, "Out of memory. The program ends.");
+  try {
+    CurrentBackend().ShowFatalError(static_cast<int>(code), text);
+  } catch (const std::exception&) {
+    // The backend could not show it (storage may have run out): the line above stands.
+  }
+}
+
+void ReportOutOfMemory() {
+  ReportFatalError(errors::kOutOfMemory, "Out of memory. The program ends.");
 }
 
 void FatalOutOfMemory() {

@@ -9,6 +9,7 @@ namespace errors {
 inline constexpr std::int32_t kIllegalFunctionCall = 5;
 inline constexpr std::int32_t kSubscriptOutOfRange = 9;
 inline constexpr std::int32_t kDuplicateDefinition = 10;
+inline constexpr std::int32_t kInternalError = 51;
 inline constexpr std::int32_t kFileNotFound = 53;
 inline constexpr std::int32_t kInputPastEndOfFile = 62;
 inline constexpr std::int32_t kOutOfMemory = 257;
@@ -30,6 +31,10 @@ void RaiseError(std::int32_t code);
 [[noreturn]] void FatalOutOfMemory();
 // The message alone, for storage that ran out outside the runtime's own operations.
 void ReportOutOfMemory();
+// An error that ends the program without asking: "Run-time error N: text" on the standard
+// error stream, then the backend's ShowFatalError, so the player sees it before the window
+// goes. Every such end of the program reports through here.
+void ReportFatalError(std::int32_t code, const char* text);
 
 // Thrown on the program thread to unwind it when the program ends (window closed, EndProgram,
 // StopProgram, No in the error dialog). Only the runtime's program-thread entry catches it.
@@ -37,7 +42,8 @@ struct ProgramEnd {
   int status = 0;
 };
 
-// Exit status of a program ended by a run-time error (No in the error dialog, out of memory).
+// Exit status of a program ended by a run-time error (No in the error dialog, out of memory, an
+// internal fault).
 // A program that ends any other way (its main routine returns, EndProgram, StopProgram, the
 // window closed) ends with status 0.
 inline constexpr int kErrorEndStatus = 1;

@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "runtime/display.h"
 #include "runtime/errors.h"
 
 namespace {
@@ -21,14 +24,71 @@ constexpr std::int32_t kFileAlreadyOpen = 55;
 constexpr std::int32_t kPathFileAccessError = 75;
 constexpr std::int32_t kMaxFileNumber = 255;
 
-constexpr char kEndOfFileByte = 26;
+constexpr unsigned char kEndOfFileByte = 26;
+// Bytes read from a file at a time.
+constexpr std::size_t kBufferBytes = std::size_t(64) << 10;
 
-// An open input file: its whole content, read at the open, and the read position. The end flag
-// is set when a read meets the end of the content or a byte 26.
-struct InputFile {
-  std::string bytes;
-  std::size_t position = 0;
+// An open input file, read through a buffer of fixed size as its items are read, so that a file
+// costs no more storage than the items taken from it, however large it is. Only the bytes that
+// the file held when it was opened are read: bytes added later are not seen, and a file cut
+// shorter meanwhile ends where its bytes end. The end flag is set when a read meets the end of
+// the file or a byte 26.
+class InputFile {
+ public:
+  InputFile(std::FILE* stream, std::uint64_t size) : stream_(stream), left_(size) {}
+  ~InputFile() { std::fclose(stream_); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
   bool met_end = false;
+
+  // The next byte, not taken; -1 at the end of the file.
+  int Peek() {
+    if (next_ == end_ && !Refill()) return -1;
+    return static_cast<unsigned char>(buffer_[next_]);
+  }
+  // Takes the byte that Peek gave.
+  void Take() { ++next_; }
+  // Takes the bytes before the first one that `stop` accepts (or the end of the file), appending
+  // them to `out` unless it is null.
+  template <class Stop>
+  void TakeUntil(std::string* out, Stop stop) {
+    while (Peek() >= 0) {
+      std::size_t i = next_;
+      while (i < end_ && !stop(static_cast<unsigned char>(buffer_[i]))) ++i;
+      if (out != nullptr) out->append(buffer_.data() + next_, i - next_);
+      next_ = i;
+      if (i < end_) return;
+    }
+  }
+
+ private:
+  // Reads the next bytes into the empty buffer; false at the end of the file. A read that fails
+  // raises 75 ("Path/File access error") and ends the file there. Closing the window ends the
+  // program here, between buffers.
+  bool Refill() {
+    EndIfRequested();
+    next_ = end_ = 0;
+    if (left_ == 0) return false;
+    if (buffer_.empty()) buffer_.resize(kBufferBytes);
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(left_, buffer_.size()));
+    const std::size_t got = std::fread(buffer_.data(), 1, want, stream_);
+    if (got < want) {
+      const bool failed = std::ferror(stream_) != 0;
+      left_ = 0;  // a file cut shorter than it was ends here
+      if (failed) RaiseError(kPathFileAccessError);
+    } else {
+      left_ -= got;
+    }
+    end_ = got;
+    return got > 0;
+  }
+
+  std::FILE* stream_;
+  std::uint64_t left_;  // bytes of the file not read yet
+  std::vector<char> buffer_;
+  std::size_t next_ = 0;  // buffer_[next_, end_) are the next bytes of the file
+  std::size_t end_ = 0;
 };
 
 std::array<std::unique_ptr<InputFile>, kMaxFileNumber + 1> g_files;
@@ -43,39 +103,24 @@ InputFile* OpenFileNumbered(std::int32_t n) {
   return g_files[static_cast<std::size_t>(n)].get();
 }
 
-// Reads the whole file; false when it cannot be read (why tells the errno value).
-bool ReadWholeFile(const std::string& name, std::string& out, int& why) {
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (f == nullptr) {
-    why = errno;
-    return false;
-  }
-  char buffer[65536];
-  bool ok = true;
-  for (;;) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, f);
-    if (got > 0) {
-      try {
-        out.append(buffer, got);
-      } catch (const std::bad_alloc&) {
-        std::fclose(f);
-        FatalOutOfMemory();
-      } catch (const std::length_error&) {
-        std::fclose(f);
-        FatalOutOfMemory();
-      }
-    }
-    if (got < sizeof buffer) {
-      ok = std::ferror(f) == 0;
-      if (!ok) why = errno;
-      break;
-    }
-  }
-  std::fclose(f);
-  return ok;
-}
+bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+bool EndsItem(unsigned char c) { return c == ',' || c == '\r' || c == '\n' || c == kEndOfFileByte; }
+bool EndsQuoted(unsigned char c) { return c == '"' || c == kEndOfFileByte; }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// The bytes of one item (without its quotes and the blanks around it), up to what ends it.
+void TakeItem(InputFile& f, std::string& item) {
+  if (f.Peek() == '"') {
+    f.Take();
+    f.TakeUntil(&item, EndsQuoted);
+    if (f.Peek() == '"') {
+      f.Take();  // the closing quote; what follows it up to the item's end is skipped
+      f.TakeUntil(nullptr, EndsItem);
+    }
+  } else {
+    f.TakeUntil(&item, EndsItem);
+    while (!item.empty() && IsBlank(item.back())) item.pop_back();
+  }
+}
 
 }  // namespace
 
@@ -103,30 +148,41 @@ void OpenFile(const RuntimeString& name, FileMode /*mode*/, std::int32_t file_nu
     RaiseError(kPathFileAccessError);
     return;
   }
-  auto file = std::make_unique<InputFile>();
-  int why = 0;
-  if (!ReadWholeFile(name, file->bytes, why)) {
-    RaiseError(why == ENOENT ? errors::kFileNotFound : kPathFileAccessError);
+  std::FILE* stream = std::fopen(name.c_str(), "rb");
+  if (stream == nullptr) {
+    RaiseError(errno == ENOENT ? errors::kFileNotFound : kPathFileAccessError);
     return;
   }
-  g_files[static_cast<std::size_t>(file_number)] = std::move(file);
+  // The length of the file that was opened (the name may name another file by now).
+  if (::fstat(::fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::fclose(stream);
+    RaiseError(kPathFileAccessError);
+    return;
+  }
+  try {
+    g_files[static_cast<std::size_t>(file_number)] =
+        std::make_unique<InputFile>(stream, std::uint64_t(info.st_size));
+  } catch (const std::bad_alloc&) {
+    std::fclose(stream);
+    FatalOutOfMemory();
+  }
 }
 
 TruthValue EndOfFile(std::int32_t file_number) {
   InputFile* f = OpenFileNumbered(file_number);
   if (f == nullptr) return kTrue;  // ends a reading loop over a file that is not open
-  return Truth(f->met_end || f->position >= f->bytes.size());
+  return Truth(f->met_end || f->Peek() < 0);
 }
 
 void ReadFileItem(std::int32_t file_number, RuntimeString& target) {
   InputFile* f = OpenFileNumbered(file_number);
   if (f == nullptr) return;
-  const std::string& b = f->bytes;
-  std::size_t& p = f->position;
-  const std::size_t size = b.size();
-  auto at_end = [&] { return p >= size || b[p] == kEndOfFileByte; };
+  auto at_end = [f] {
+    const int c = f->Peek();
+    return c < 0 || c == kEndOfFileByte;
+  };
 
-  while (p < size && IsBlank(b[p])) ++p;
+  while (IsBlank(f->Peek())) f->Take();
   if (at_end()) {
     f->met_end = true;
     target.clear();
@@ -135,33 +191,25 @@ void ReadFileItem(std::int32_t file_number, RuntimeString& target) {
   }
 
   std::string item;
-  if (b[p] == '"') {
-    ++p;
-    const std::size_t start = p;
-    while (!at_end() && b[p] != '"') ++p;
-    item.assign(b, start, p - start);
-    if (!at_end()) {
-      ++p;  // the closing quote
-      while (!at_end() && b[p] != ',' && b[p] != '\r' && b[p] != '\n') ++p;
-    }
-  } else {
-    const std::size_t start = p;
-    while (!at_end() && b[p] != ',' && b[p] != '\r' && b[p] != '\n') ++p;
-    std::size_t end = p;
-    while (end > start && IsBlank(b[end - 1])) --end;
-    item.assign(b, start, end - start);
+  try {
+    TakeItem(*f, item);
+  } catch (const std::bad_alloc&) {
+    FatalOutOfMemory();
+  } catch (const std::length_error&) {
+    FatalOutOfMemory();
   }
 
   if (at_end()) {
     f->met_end = true;
-  } else if (b[p] == ',') {
-    ++p;
+  } else if (f->Peek() == ',') {
+    f->Take();
   } else {
     // A line end: CR LF and LF CR count as one, then a look at the next byte.
-    const char first = b[p++];
-    const char other = first == '\r' ? '\n' : '\r';
-    if (p < size && b[p] == other) ++p;
-    if (p < size && b[p] == kEndOfFileByte) f->met_end = true;
+    const int first = f->Peek();
+    f->Take();
+    const int other = first == '\r' ? '\n' : '\r';
+    if (f->Peek() == other) f->Take();
+    if (f->Peek() == kEndOfFileByte) f->met_end = true;
   }
   target = std::move(item);
 }

@@ -13,10 +13,12 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "runtime/builtin_font.h"
+#include "runtime/display.h"
 #include "runtime/errors.h"
 #include "runtime/graphics_internal.h"
 #include "runtime/images.h"
@@ -24,13 +26,20 @@
 
 namespace graphics {
 
+// A font file's bytes, read once and shared by every face made from it, and the faces of it
+// (by index) that have been found to draw text, at any height.
+struct FontFile {
+  std::vector<FT_Byte> bytes;
+  std::set<int> drawing_faces;
+};
+
 struct Font {
   bool builtin = false;
   std::int32_t height = kBuiltinGlyphHeight;
   std::int32_t cell_width = kBuiltinGlyphWidth;
   bool monospace = true;
   // TrueType fonts only:
-  std::shared_ptr<const std::vector<FT_Byte>> file;  // shared by every face of the same file
+  std::shared_ptr<FontFile> file;
   FT_Face face = nullptr;
   std::int32_t baseline = 0;  // rows from the cell's top to the baseline
   std::array<std::unique_ptr<Glyph>, 256> glyphs;  // rendered on first use
@@ -54,7 +63,7 @@ struct FontStore {
   Font builtin;
   FT_Library library = nullptr;
   std::vector<std::unique_ptr<Font>> loaded;  // handle 32 + index
-  std::map<std::string, std::weak_ptr<const std::vector<FT_Byte>>> files;
+  std::map<std::string, std::weak_ptr<FontFile>> files;
 
   FontStore() { builtin.builtin = true; }
   FontStore(const FontStore&) = delete;
@@ -78,14 +87,14 @@ bool IsRegularFile(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-struct FontFile {
+struct FontPath {
   std::string path;
   int index = 0;  // face within a collection
 };
 
 // The system's font for the family that the file name's stem names ("arial.ttf" -> "arial"), or
 // nothing when the system has no font that it accepts as that family or as a stand-in for it.
-std::optional<FontFile> SystemFont(const std::string& file_name) {
+std::optional<FontPath> SystemFont(const std::string& file_name) {
   const std::string stem = std::filesystem::path(file_name).stem().string();
   if (stem.empty() || FcInit() == FcFalse) return std::nullopt;
   Store().fontconfig_started = true;
@@ -117,7 +126,7 @@ std::optional<FontFile> SystemFont(const std::string& file_name) {
                     std::tolower(static_cast<unsigned char>(y));
            });
   };
-  std::optional<FontFile> found;
+  std::optional<FontPath> found;
   FcChar8* family = nullptr;
   bool family_ok = false;
   for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
@@ -131,22 +140,22 @@ std::optional<FontFile> SystemFont(const std::string& file_name) {
   int index = 0;
   if (family_ok && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    found = FontFile{reinterpret_cast<const char*>(path), index};
+    found = FontPath{reinterpret_cast<const char*>(path), index};
   }
   FcPatternDestroy(match);
   return found;
 }
 
-std::optional<FontFile> FindFontFile(const std::string& name) {
+std::optional<FontPath> FindFontFile(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  if (IsRegularFile(name)) return FontFile{name, 0};
+  if (IsRegularFile(name)) return FontPath{name, 0};
   const std::string windows = "C:/Windows/Fonts/" + name;
-  if (IsRegularFile(windows)) return FontFile{windows, 0};
+  if (IsRegularFile(windows)) return FontPath{windows, 0};
   return SystemFont(name);
 }
 
-// The bytes of a font file, read once and shared by every face made from it.
-std::shared_ptr<const std::vector<FT_Byte>> FileBytes(const std::string& path) {
+// The font file, read once and shared by every face made from it.
+std::shared_ptr<FontFile> ReadFontFile(const std::string& path) {
   FontStore& store = Store();
   std::error_code error;
   std::string key = std::filesystem::weakly_canonical(path, error).string();
@@ -154,23 +163,27 @@ std::shared_ptr<const std::vector<FT_Byte>> FileBytes(const std::string& path) {
   if (auto cached = store.files[key].lock()) return cached;
   std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error || size == 0 || size > kMaxFontFileBytes) return nullptr;
-  auto bytes = std::make_shared<std::vector<FT_Byte>>(std::size_t(size));
-  std::ifstream file(path, std::ios::binary);
-  if (!file.read(reinterpret_cast<char*>(bytes->data()), std::streamsize(size))) return nullptr;
-  store.files[key] = bytes;
-  return bytes;
+  auto font_file = std::make_shared<FontFile>();
+  font_file->bytes.resize(std::size_t(size));
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(font_file->bytes.data()), std::streamsize(size))) {
+    return nullptr;
+  }
+  store.files[key] = font_file;
+  return font_file;
 }
 
-Glyph RenderGlyph(Font& font, std::uint8_t byte) {
-  Glyph glyph;
+// Renders one byte's glyph; false when FreeType cannot (the glyph then stays empty, perhaps
+// with its advance).
+bool RenderGlyph(Font& font, std::uint8_t byte, Glyph& glyph) {
   FT_Face face = font.face;
   FT_UInt index = FT_Get_Char_Index(face, FT_ULong(kCodePage437[byte]));
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return glyph;
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return false;
   FT_GlyphSlot slot = face->glyph;
   glyph.advance = std::int32_t((slot->advance.x + 32) >> 6);
   if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
       FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
-    return glyph;
+    return false;
   }
   const FT_Bitmap& bitmap = slot->bitmap;
   glyph.width = std::int32_t(bitmap.width);
@@ -191,13 +204,49 @@ Glyph RenderGlyph(Font& font, std::uint8_t byte) {
       glyph.coverage[std::size_t(r) * std::size_t(glyph.width) + std::size_t(c)] = v;
     }
   }
-  return glyph;
+  return true;
 }
 
 Glyph& GlyphOf(Font& font, std::uint8_t byte) {
   std::unique_ptr<Glyph>& slot = font.glyphs[byte];
-  if (!slot) slot = std::make_unique<Glyph>(RenderGlyph(font, byte));
+  if (!slot) {
+    slot = std::make_unique<Glyph>();
+    RenderGlyph(font, byte, *slot);
+  }
   return *slot;
+}
+
+// Whether each printable ASCII character other than the blank that the sized face maps loads
+// with a shape of its own (outline points or bitmap pixels).
+bool GlyphsHaveShapes(FT_Face face) {
+  for (std::uint8_t byte = 33; byte < 127; ++byte) {
+    const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(kCodePage437[byte]));
+    if (index == 0) continue;  // not in the font: drawn as its missing-glyph shape
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) != 0) return false;
+    const FT_GlyphSlot slot = face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points <= 0) return false;
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP &&
+        (slot->bitmap.width == 0 || slot->bitmap.rows == 0)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether the sized face can draw text. A font file cut short can still open: FreeType leaves
+// out the tables that pass the end of the file, and every glyph then loads without an error as
+// an empty shape, so all text would be blank. So the glyphs must have shapes (looked at once
+// for a scalable face, at its first height, as its shapes do not depend on the height), and
+// "W", whose advance sizes a cell, must render.
+bool DrawsText(Font& font, int face_index) {
+  const bool scalable = FT_IS_SCALABLE(font.face);
+  if (!scalable || font.file->drawing_faces.count(face_index) == 0) {
+    if (!GlyphsHaveShapes(font.face)) return false;
+    if (scalable) font.file->drawing_faces.insert(face_index);
+  }
+  std::unique_ptr<Glyph>& w = font.glyphs['W'];
+  w = std::make_unique<Glyph>();
+  return RenderGlyph(font, 'W', *w);
 }
 
 // Sizes the face so that its ascender-to-descender span is `height` pixels.
@@ -253,7 +302,10 @@ std::int32_t CharAdvance(Font& font, std::uint8_t byte) {
 std::int32_t TextWidth(Font& font, std::string_view text) {
   if (font.builtin || font.monospace) return std::int32_t(text.size()) * font.cell_width;
   std::int64_t width = 0;
-  for (char c : text) width += GlyphOf(font, static_cast<std::uint8_t>(c)).advance;
+  for (char c : text) {
+    EndIfRequested();
+    width += GlyphOf(font, static_cast<std::uint8_t>(c)).advance;
+  }
   return std::int32_t(std::min<std::int64_t>(width, INT32_MAX));
 }
 
@@ -337,24 +389,26 @@ FontHandle LoadFont(const RuntimeString& file_name, std::int32_t height,
                     const RuntimeString& options) {
   if (height <= 0 || height > graphics::kMaxFontHeight) return kNoFont;
   try {
-    std::optional<graphics::FontFile> found = graphics::FindFontFile(file_name);
+    std::optional<graphics::FontPath> found = graphics::FindFontFile(file_name);
     if (!found) return kNoFont;
-    auto bytes = graphics::FileBytes(found->path);
-    if (!bytes) return kNoFont;
+    std::shared_ptr<graphics::FontFile> file = graphics::ReadFontFile(found->path);
+    if (!file) return kNoFont;
     graphics::FontStore& store = graphics::Store();
     if (store.library == nullptr && FT_Init_FreeType(&store.library) != 0) {
       store.library = nullptr;
       return kNoFont;
     }
     auto font = std::make_unique<Font>();
-    font->file = bytes;
-    if (FT_New_Memory_Face(store.library, bytes->data(), FT_Long(bytes->size()), found->index,
-                           &font->face) != 0) {
+    font->file = file;
+    if (FT_New_Memory_Face(store.library, file->bytes.data(), FT_Long(file->bytes.size()),
+                           found->index, &font->face) != 0) {
       font->face = nullptr;
       return kNoFont;
     }
     font->height = height;
-    if (!graphics::SizeFace(*font, height)) return kNoFont;
+    if (!graphics::SizeFace(*font, height) || !graphics::DrawsText(*font, found->index)) {
+      return kNoFont;
+    }
     font->monospace = graphics::HasOption(options, "MONOSPACE");
     font->cell_width = std::max(1, graphics::GlyphOf(*font, 'W').advance);
     store.loaded.push_back(std::move(font));

@@ -28,6 +28,9 @@ struct Image {
 // The image a handle names (0: the screen), or nullptr.
 Image* FindImage(ImageHandle handle);
 Image& Destination();
+// The most pixels an image may hold: 64 Mi pixels, 256 MiB of pixel memory. Any width and
+// height whose product stays within it are allowed.
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 26;
 // Whether an image of that size may be made (LoadImage refuses larger ones before decoding).
 bool SizeAllowed(std::int64_t width, std::int64_t height);
 // A new off-screen image with the default drawing state holding the given pixels; -1 when the
@@ -54,6 +57,8 @@ inline void Plot(Image& image, std::int32_t x, std::int32_t y, ArgbColor color) 
   ArgbColor& p = image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)];
   p = image.blending ? BlendOver(color, p) : color;
 }
+// Every pixel of the image in one colour, not blended.
+void FillPixels(Image& image, ArgbColor color);
 // Every pixel of the rectangle x1..x2, y1..y2 (inclusive, any order), clipped.
 void FillRect(Image& image, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
               ArgbColor color, bool blend);

@@ -16,7 +16,8 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 16384
+// A side as long as the most pixels an image may hold; the area is checked before decoding.
+#define STBI_MAX_DIMENSIONS (1 << 26)
 #define STBI_FAILURE_USERMSG
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -29,6 +30,8 @@
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+
+static_assert(STBI_MAX_DIMENSIONS == graphics::kMaxImagePixels);
 
 namespace {
 

@@ -9,15 +9,12 @@
 #include <new>
 #include <unordered_map>
 
+#include "runtime/display.h"
 #include "runtime/errors.h"
 #include "runtime/graphics_internal.h"
 
 namespace graphics {
 namespace {
-
-// Images larger than this are refused: by NewImage with an error, by LoadImage with -1.
-constexpr std::int64_t kMaxSide = 16384;
-constexpr std::int64_t kMaxPixels = std::int64_t(64) * 1024 * 1024;
 
 // Size of the screen that exists before a program makes its own (80 by 25 cells of 8 by 16).
 constexpr std::int32_t kDefaultScreenWidth = 640;
@@ -133,9 +130,11 @@ ImageHandle AdoptPixels(std::int32_t width, std::int32_t height, std::vector<Arg
   return Register(std::move(image));
 }
 
+// Images are bounded by the memory their pixels take, not by a side: a tall narrow image (a
+// message box of thousands of rows) is as good as a square one of the same area. Larger ones
+// are refused: by NewImage with an error, by LoadImage with -1.
 bool SizeAllowed(std::int64_t width, std::int64_t height) {
-  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-         width * height <= kMaxPixels;
+  return width > 0 && height > 0 && width <= kMaxImagePixels / height;
 }
 
 namespace {
@@ -157,6 +156,7 @@ void CopyMapped(const Image& src, Image& dst, std::int32_t left, std::int32_t to
   const std::int32_t y0 = std::max(0, -top), y1 = std::min(h, dst.height - top);
   if (x0 >= x1 || y0 >= y1) return;
   for (std::int32_t j = y0; j < y1; ++j) {
+    EndIfRequested();
     const ArgbColor* from = src.pixels.data() + std::size_t(rows[j]) * std::size_t(src.width);
     ArgbColor* to = dst.Row(top + j);
     if (dst.blending) {
@@ -230,6 +230,7 @@ void Line(Image& image, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
   const std::int64_t limit = x_major ? image.width : image.height;
   const std::int64_t from = std::max<std::int64_t>(a, 0), to = std::min<std::int64_t>(b, limit - 1);
   for (std::int64_t major = from; major <= to; ++major) {
+    if ((major & 4095) == 0) EndIfRequested();
     // round((major - a) * dm / dmajor) with exact integers, halves rounding down.
     std::int64_t num = 2 * (major - a) * dm + dmajor;
     std::int64_t den = 2 * dmajor;
@@ -324,6 +325,16 @@ ArgbColor BlendOver(ArgbColor source, ArgbColor destination) {
   return out;
 }
 
+void FillPixels(Image& image, ArgbColor color) {
+  constexpr std::size_t kStep = std::size_t(1) << 20;
+  for (std::size_t at = 0; at < image.pixels.size(); at += kStep) {
+    EndIfRequested();
+    const std::size_t end = std::min(image.pixels.size(), at + kStep);
+    std::fill(image.pixels.begin() + std::ptrdiff_t(at), image.pixels.begin() + std::ptrdiff_t(end),
+              color);
+  }
+}
+
 void FillRect(Image& image, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
               ArgbColor color, bool blend) {
   if (x1 > x2) std::swap(x1, x2);
@@ -336,6 +347,7 @@ void FillRect(Image& image, std::int32_t x1, std::int32_t y1, std::int32_t x2, s
   const bool plain = !blend || (color >> 24) == 255;
   if (blend && (color >> 24) == 0) return;
   for (std::int32_t y = y1; y <= y2; ++y) {
+    EndIfRequested();
     ArgbColor* row = image.Row(y);
     if (plain) {
       std::fill(row + x1, row + x2 + 1, color);
@@ -422,7 +434,7 @@ ImageHandle GetSource() { return State().source; }
 
 void ClearScreen() {
   Image& image = graphics::Destination();
-  std::fill(image.pixels.begin(), image.pixels.end(), image.background);
+  graphics::FillPixels(image, image.background);
   image.cursor_row = 1;
   image.cursor_x = 0;
   Touched(image);
@@ -512,6 +524,7 @@ void MapTriangle(double sx1, double sy1, double sx2, double sy2, double sx3, dou
   const ArgbColor flat = sample(ux1, uy1);
   const double inv_area = 1.0 / double(area);
   for (std::int64_t y = top; y <= bottom; ++y) {
+    EndIfRequested();
     ArgbColor* row = dst->Row(std::int32_t(y));
     for (std::int64_t x = left; x <= right; ++x) {
       const std::int64_t w1 = graphics::Edge(x2, y2, x3, y3, x, y);

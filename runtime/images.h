@@ -13,7 +13,8 @@
 // A new 32-bit image (mode must be 32): every pixel 0, foreground 0xFFFFFFFF, background
 // 0xFF000000, the built-in font, the fill print mode, blending on, cursor at row 1, column 1.
 // A width or height of 0 or less (or a mode other than 32) raises error 5 and gives 0; a size
-// that cannot be allocated (over 16384 a side or 64 Mpixels) raises 257 and gives -1.
+// that cannot be allocated (more than 64 Mi pixels, 256 MiB, whatever the sides) raises 257,
+// which ends the program.
 ImageHandle NewImage(std::int32_t width, std::int32_t height, std::int32_t mode);
 // The image becomes the screen (handle 0 names it from now on) and the destination and source
 // go back to the screen; the window takes its size.
@@ -45,7 +46,8 @@ void PutImage(double x1, double y1, double x2, double y2, ImageHandle source,
 void MapTriangle(double sx1, double sy1, double sx2, double sy2, double sx3, double sy3,
                  ImageHandle source, double dx1, double dy1, double dx2, double dy2, double dx3,
                  double dy3, ImageHandle destination);
-// Decodes an image file into a new 32-bit off-screen image; -1 on any failure (no error).
+// Decodes an image file into a new 32-bit off-screen image; -1 on any failure (no error), also
+// for an image of more pixels than NewImage allows.
 ImageHandle LoadImage(const RuntimeString& file_name);
 // Blending by alpha when drawing onto the image (the destination when no image is given).
 void EnableBlending();

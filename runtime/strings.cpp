@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "runtime/backend.h"
+#include "runtime/display.h"
 #include "runtime/errors.h"
 
 namespace {
@@ -23,6 +24,7 @@ std::size_t Size(std::int32_t n) { return static_cast<std::size_t>(n); }
 void ResetRandomState() { g_random_state = kRandomStartState; }
 
 RuntimeString Substring(const RuntimeString& text, std::int32_t start, std::int32_t length) {
+  EndIfRequested();
   if (start < 1) {
     RaiseError(errors::kIllegalFunctionCall);
     return "";
@@ -36,6 +38,7 @@ RuntimeString Substring(const RuntimeString& text, std::int32_t start) {
 }
 
 RuntimeString LeftString(const RuntimeString& text, std::int32_t n) {
+  EndIfRequested();
   if (n < 0) {
     RaiseError(errors::kIllegalFunctionCall);
     return "";
@@ -44,6 +47,7 @@ RuntimeString LeftString(const RuntimeString& text, std::int32_t n) {
 }
 
 RuntimeString RightString(const RuntimeString& text, std::int32_t n) {
+  EndIfRequested();
   if (n < 0) {
     RaiseError(errors::kIllegalFunctionCall);
     return "";
@@ -58,6 +62,7 @@ std::int32_t FindSubstring(const RuntimeString& text, const RuntimeString& sough
 
 std::int32_t FindSubstring(std::int32_t start, const RuntimeString& text,
                            const RuntimeString& sought) {
+  EndIfRequested();
   if (start < 1) {
     RaiseError(errors::kIllegalFunctionCall);
     return 0;
@@ -70,6 +75,7 @@ std::int32_t FindSubstring(std::int32_t start, const RuntimeString& text,
 
 void OverwriteSubstring(RuntimeString& text, std::int32_t position, std::int32_t length,
                         const RuntimeString& replacement) {
+  EndIfRequested();
   if (position < 1 || length < 0) {
     RaiseError(errors::kIllegalFunctionCall);
     return;
@@ -83,6 +89,7 @@ void OverwriteSubstring(RuntimeString& text, std::int32_t position, std::int32_t
 }
 
 RuntimeString TrimString(const RuntimeString& text) {
+  EndIfRequested();
   const std::size_t first = text.find_first_not_of(' ');
   if (first == RuntimeString::npos) return "";
   const std::size_t last = text.find_last_not_of(' ');
@@ -90,6 +97,7 @@ RuntimeString TrimString(const RuntimeString& text) {
 }
 
 RuntimeString LowerCaseString(const RuntimeString& text) {
+  EndIfRequested();
   RuntimeString out = text;
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -98,11 +106,13 @@ RuntimeString LowerCaseString(const RuntimeString& text) {
 }
 
 RuntimeString SpaceString(std::int32_t n) {
+  EndIfRequested();
   if (n <= 0) return "";
   return RuntimeString(Size(n), ' ');
 }
 
 RuntimeString CharString(std::int32_t code) {
+  EndIfRequested();
   if (code < 0 || code > 255) {
     RaiseError(errors::kIllegalFunctionCall);
     return "";
@@ -168,15 +178,28 @@ double StringToNumber(const RuntimeString& text) {
   return value;
 }
 
-RuntimeString ConcatStrings(const RuntimeString& a, const RuntimeString& b) { return a + b; }
+RuntimeString ConcatStrings(const RuntimeString& a, const RuntimeString& b) {
+  EndIfRequested();
+  return a + b;
+}
 
-void AssignString(RuntimeString& target, const RuntimeString& value) { target = value; }
+void AssignString(RuntimeString& target, const RuntimeString& value) {
+  EndIfRequested();
+  target = value;
+}
 
-TruthValue StringsEqual(const RuntimeString& a, const RuntimeString& b) { return Truth(a == b); }
+TruthValue StringsEqual(const RuntimeString& a, const RuntimeString& b) {
+  EndIfRequested();
+  return Truth(a == b);
+}
 
-TruthValue StringsDiffer(const RuntimeString& a, const RuntimeString& b) { return Truth(a != b); }
+TruthValue StringsDiffer(const RuntimeString& a, const RuntimeString& b) {
+  EndIfRequested();
+  return Truth(a != b);
+}
 
 TruthValue StringLessThan(const RuntimeString& a, const RuntimeString& b) {
+  EndIfRequested();
   const std::size_t common = a.size() < b.size() ? a.size() : b.size();
   const int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);  // unsigned bytes
   if (order != 0) return Truth(order < 0);

@@ -1,5 +1,8 @@
 // Strings and numbers: the runtime's text operations (1-based positions, byte-exact),
 // rounding, the random generator and the clock.
+//
+// Each text operation first ends the program when its window has been closed, so that a
+// program busy in a loop of text operations alone ends promptly too.
 #pragma once
 
 #include <cstdint>

@@ -109,7 +109,7 @@ struct ProgramRun::State final : public Backend {
   }
   void ShowFatalError(int code, const std::string& text) override {
     std::lock_guard lock(mutex);
-    errors.push_back(ErrorShown{code, text});
+    errors.push_back(ErrorShown{code, text, /*fatal=*/true});
   }
   double Now() override {
     std::lock_guard lock(mutex);

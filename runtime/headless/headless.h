@@ -22,9 +22,11 @@ struct Tone {
   double seconds = 0;
 };
 
+// An error the program showed: in the error dialog, or as a fatal error that ends it.
 struct ErrorShown {
   int code = 0;
   std::string text;
+  bool fatal = false;  // shown through ShowFatalError, no question asked
 };
 
 class ProgramRun {
@@ -86,7 +88,7 @@ class ProgramRun {
   std::string Title() const;
   int WindowX() const;
   int WindowY() const;
-  std::vector<ErrorShown> Errors() const;
+  std::vector<ErrorShown> Errors() const;  // dialog and fatal errors, in order
   std::vector<Tone> Tones() const;       // every tone, beeps included
   int BeepCount() const;
   std::vector<std::string> OpenedDocuments() const;

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (image < -1) {
     const std::int32_t width = ImageWidth(image);
     const std::int32_t height = ImageHeight(image);
-    FUZZ_CHECK(width >= 1 && height >= 1 && width <= 16384 && height <= 16384,
+    FUZZ_CHECK(width >= 1 && height >= 1 &&
+                   std::int64_t(width) * height <= std::int64_t(1) << 26,
                "an image of %d by %d", width, height);
     const ImageSnapshot pixels = SnapshotImage(image);
     FUZZ_CHECK(pixels.width == width && pixels.height == height &&

@@ -1,6 +1,7 @@
 // Opening files, the item reader and its end test, and directory queries.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -93,6 +94,43 @@ TEST_F(Files, ReadingRules) {
     EXPECT_EQ(got.items, c.items) << c.name;
     EXPECT_EQ(got.errors, c.errors) << c.name;
   }
+}
+
+// The file is read in pieces as its items are taken: items, quotes, line-end pairs and a byte
+// 26 after a line end read the same wherever a piece ends (the reader's pieces are 64 KiB).
+TEST_F(Files, ReadingRulesHoldAcrossTheReadersPieces) {
+  for (std::size_t filler = 65530; filler <= 65540; ++filler) {
+    const std::string first(filler, 'a');
+    const Loaded got = Load(first + "\r\n\"q,r\"  ,s \t\r\n\n\r  t");
+    EXPECT_EQ(got.items, (std::vector<std::string>{first, "q,r", "s", "", "t"})) << filler;
+    EXPECT_TRUE(got.errors.empty()) << filler;
+    const Loaded ended = Load(first + "\r\n\x1a" "more");
+    EXPECT_EQ(ended.items, std::vector<std::string>{first}) << filler;
+    const Loaded quoted = Load("\"" + first + "\"x\r\ny");
+    EXPECT_EQ(quoted.items, (std::vector<std::string>{first, "y"})) << filler;
+  }
+}
+
+// Opening a file reads none of it: a file of a gigabyte costs no more than the items taken
+// from it (here two words, then a gigabyte of nothing the reader ever gets to).
+TEST_F(Files, AHugeFileCostsOnlyTheItemsRead) {
+  RecordingBackend backend;
+  const std::string path = Write("crane\r\nslate\r\n");
+  fs::resize_file(path, std::uintmax_t(1) << 30);
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
+  OpenFile(path, FileMode::kInput, 1);
+  std::string first, second;
+  ReadFileItem(1, first);
+  ReadFileItem(1, second);
+  EXPECT_EQ(EndOfFile(1), kFalse);
+  CloseFile(1);
+  rusage after{};
+  ::getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(first, "crane");
+  EXPECT_EQ(second, "slate");
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+  EXPECT_TRUE(backend.errors.empty());
 }
 
 TEST_F(Files, ReadPastTheEndGivesEmptyItemAndError62) {

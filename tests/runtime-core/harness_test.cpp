@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/headless/headless.h"
@@ -116,14 +119,78 @@ TEST(Harness, ExitStatusesAndTheErrorDialog) {
 }
 
 void RunsOutOfMemory() { throw std::bad_alloc(); }
+void AsksForTooLongAString() { throw std::length_error("basic_string::_M_create"); }
+void AsksForTooLargeAnImage() { NewImage(60000, 60000, 32); }
+void FailsInside() { throw std::runtime_error("a fault"); }
 
-TEST(Harness, StorageRunningOutEndsTheProgramWithItsMessage) {
-  headless::ProgramRun run(RunsOutOfMemory);
-  ASSERT_TRUE(run.WaitForEnd());
-  EXPECT_EQ(run.ExitStatus(), kErrorEndStatus);
-  const std::vector<headless::ErrorShown> errors = run.Errors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].code, 257);
+// Every error that ends the program without a question reaches the player through the
+// backend's fatal-error message before the program ends, never only the standard error.
+TEST(Harness, ErrorsThatEndTheProgramAreShownAsFatal) {
+  const struct {
+    void (*routine)();
+    int code;
+    const char* text;
+  } cases[] = {
+      {RunsOutOfMemory, 257, "Out of memory. The program ends."},
+      {AsksForTooLongAString, 257, "Out of memory. The program ends."},
+      {AsksForTooLargeAnImage, 257, "Out of memory. The program ends."},
+      {FailsInside, 51, "Internal error. The program ends."},
+  };
+  for (const auto& c : cases) {
+    headless::ProgramRun run(c.routine);
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(run.ExitStatus(), kErrorEndStatus) << c.text;
+    const std::vector<headless::ErrorShown> errors = run.Errors();
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_EQ(errors[0].code, c.code);
+    EXPECT_EQ(errors[0].text, c.text);
+    EXPECT_TRUE(errors[0].fatal);
+  }
+}
+
+std::atomic<bool> g_stop{false};
+
+// Prints, draws and copies without ever waiting or polling.
+void DrawsWithoutWaiting() {
+  SetScreen(NewImage(600, 400, 32));
+  const ImageHandle other = NewImage(600, 400, 32);
+  const std::string text(1 << 20, 'x');
+  g_steps = 1;
+  while (!g_stop) {
+    PrintText(text, true);
+    DrawLine(0, 0, 599, 399, 0xFF0000FF, LineShape::kFilledBox);
+    PutImage(0, 0, 599, 399, other, kScreen);
+  }
+}
+
+// Takes a text apart character by character, as a message is split into lines, forever.
+void SplitsTextWithoutWaiting() {
+  const RuntimeString text(1 << 16, 'w');
+  g_steps = 1;
+  while (!g_stop) {
+    RuntimeString line;
+    for (std::int32_t p = 1; p <= 1 << 16 && !g_stop; ++p) {
+      line = ConcatStrings(line, Substring(text, p, 1));
+    }
+  }
+}
+
+TEST(Harness, ClosingTheWindowEndsAProgramThatNeverWaits) {
+  for (void (*routine)() : {DrawsWithoutWaiting, SplitsTextWithoutWaiting}) {
+    g_steps = 0;
+    g_stop = false;
+    headless::ProgramRun run(routine);
+    for (int i = 0; i < 10000 && g_steps != 1; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(g_steps, 1) << "the program did not start its work";
+    run.CloseWindow();
+    const bool ended = run.WaitForEnd();
+    g_stop = true;  // lets a program that missed the request finish
+    EXPECT_TRUE(ended) << "the program went on after the window was closed";
+    EXPECT_EQ(run.ExitStatus(), 0);
+    EXPECT_TRUE(run.Errors().empty());
+  }
 }
 
 void EndsWithEndProgram() {

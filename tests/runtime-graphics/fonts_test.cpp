@@ -1,5 +1,8 @@
 // TrueType fonts: finding and loading them, cell sizes, drawing in both print modes.
+#include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "graphics_fixture.h"
 #include "runtime/errors.h"
@@ -58,6 +61,33 @@ TEST_F(GraphicsTest, FontsThatCannotBeLoadedGiveMinusOne) {
   EXPECT_EQ(LoadFont("", 24), kNoFont);
   EXPECT_EQ(LoadFont(".", 24), kNoFont) << "a directory";
   EXPECT_EQ(LoadFont("arial.ttf", 0), kNoFont);
+  EXPECT_TRUE(Errors().empty());
+}
+
+// A font file cut short opens in FreeType, but its glyphs come out empty: such a file is no
+// font, so the programs report a font that did not load instead of drawing blank text.
+TEST_F(GraphicsTest, AFontFileCutShortDoesNotLoad) {
+  ScratchDir dir(/*enter=*/true);
+  std::ifstream real("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+                     std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 100000u);
+  std::ofstream("whole.ttf", std::ios::binary) << bytes;
+  for (std::size_t kept : {20000, 100000}) {
+    std::ofstream("cut.ttf", std::ios::binary | std::ios::trunc) << bytes.substr(0, kept);
+    for (int height : {6, 24, 128}) {
+      EXPECT_EQ(LoadFont("cut.ttf", height), kNoFont) << kept << " bytes at height " << height;
+      EXPECT_EQ(LoadFont("cut.ttf", height, "MONOSPACE"), kNoFont) << kept << " bytes";
+    }
+    std::remove("cut.ttf");
+  }
+  const FontHandle whole = LoadFont("whole.ttf", 24);
+  ASSERT_GE(whole, 32);
+  ImageHandle image = Canvas(100, 30);
+  ClearScreen();
+  SetFont(whole);
+  PrintStringAt(0, 0, "W");
+  EXPECT_GT(CountOther(image, 0, 0, 99, 29, kBlack), 20);
   EXPECT_TRUE(Errors().empty());
 }
 

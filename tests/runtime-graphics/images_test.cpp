@@ -4,6 +4,7 @@
 
 #include "graphics_fixture.h"
 #include "runtime/errors.h"
+#include "runtime/graphics_internal.h"
 
 namespace {
 
@@ -59,6 +60,33 @@ TEST_F(GraphicsTest, BadSizesAndHandlesRaiseErrors) {
   FreeImage(image);  // the screen under its own handle
   EXPECT_EQ(Errors(), (std::vector<int>(2, errors::kIllegalFunctionCall)));
   EXPECT_EQ(ImageWidth(kScreen), 4);
+}
+
+// Images are bounded by their pixels' memory (64 Mi pixels, 256 MiB), not by a side: a
+// message box of a thousand rows and more is an ordinary image.
+TEST_F(GraphicsTest, ImagesOfAnyShapeUpToTheirPixelBoundOpen) {
+  const struct {
+    std::int64_t width, height;
+    bool allowed;
+  } sizes[] = {
+      {480, 16608, true},          {1, std::int64_t(1) << 26, true},
+      {std::int64_t(1) << 26, 1, true}, {8192, 8192, true},
+      {8192, 8193, false},         {1, (std::int64_t(1) << 26) + 1, false},
+      {std::int64_t(1) << 31, std::int64_t(1) << 31, false}, {0, 5, false},
+  };
+  for (const auto& size : sizes) {
+    EXPECT_EQ(graphics::SizeAllowed(size.width, size.height), size.allowed)
+        << size.width << " x " << size.height;
+  }
+  const ImageHandle tall = NewImage(480, 16608, 32);
+  ASSERT_LT(tall, -1);
+  EXPECT_EQ(ImageHeight(tall), 16608);
+  SetDestination(tall);
+  LocateCursor(1038, 1);
+  PrintText("x", false);
+  EXPECT_NE(Pixel(tall, 3, 16607 - 8), 0u) << "the last text row is drawn on";
+  EXPECT_LT(NewImage(40000, 3, 32), -1);
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(GraphicsTest, SetScreenMakesHandleZeroNameTheImageAndCountsChanges) {
@@ -353,6 +381,31 @@ TEST_F(GraphicsTest, LoadImageWidensGreyAnd16BitPnm) {
     EXPECT_EQ(SnapshotImage(image).pixels, c.pixels) << c.name;
     FreeImage(image);
   }
+  EXPECT_TRUE(Errors().empty());
+}
+
+// LoadImage takes what NewImage allows, by either decoder: images longer than 16384 pixels a
+// side load when their area is within the bound.
+TEST_F(GraphicsTest, LoadImageTakesLongNarrowImages) {
+  ScratchDir dir;
+  std::vector<ArgbColor> pixels(20000 * 2, kGreen);
+  pixels.back() = kRed;
+  std::vector<unsigned char> png;
+  ASSERT_EQ(lodepng::encode(png, RgbaOf(pixels), 20000, 2), 0u);
+  WriteBytes(dir.File("wide.png"), png);
+  std::vector<unsigned char> pgm = {'P', '5', '\n', '1', ' ', '1', '7', '0', '0', '0',
+                                    '\n', '2', '5', '5', '\n'};
+  pgm.resize(pgm.size() + 17000, 0x10);
+  WriteBytes(dir.File("tall.pgm"), pgm);
+
+  const ImageHandle wide = LoadImage(dir.File("wide.png"));
+  ASSERT_LT(wide, -1);
+  EXPECT_EQ(ImageWidth(wide), 20000);
+  EXPECT_TRUE(SnapshotImage(wide).pixels == pixels);
+  const ImageHandle tall = LoadImage(dir.File("tall.pgm"));
+  ASSERT_LT(tall, -1);
+  EXPECT_EQ(ImageHeight(tall), 17000);
+  EXPECT_EQ(Pixel(tall, 0, 16999), 0xFF101010u);
   EXPECT_TRUE(Errors().empty());
 }
 

@@ -1,6 +1,11 @@
 // Text in the built-in 8 by 16 font: cells, the cursor, wrapping, scrolling, control bytes and
 // the two print modes.
+#include <functional>
+#include <random>
+#include <utility>
+
 #include "graphics_fixture.h"
+#include "runtime/backend.h"
 #include "runtime/errors.h"
 
 namespace {
@@ -232,6 +237,126 @@ TEST_F(TextTest, ControlBytesMoveTheCursorInsteadOfDrawing) {
   EXPECT_EQ(CountOther(screen, 0, 0, 599, 399, kBlack), 0);
   EXPECT_EQ(CursorRow(), 1);
   EXPECT_EQ(CursorColumn(), 1);
+}
+
+// A text printed at once must leave the image and the cursor exactly as printing it one byte at
+// a time does, however often it scrolls: line ends past the bottom of the text area, wrapping,
+// every control byte (bells and form feeds included), both print modes with a translucent
+// colour over a patterned image, both kinds of font, and images of one and two text rows.
+TEST_F(TextTest, TextPrintedAtOnceEndsAsWhenPrintedByteByByte) {
+  ScratchDir dir(/*enter=*/true);
+  const FontHandle proportional = LoadFont("arial.ttf", 24);
+  const FontHandle monospace = LoadFont("arial.ttf", 24, "MONOSPACE");
+  ASSERT_GE(proportional, 32);
+  ASSERT_GE(monospace, 32);
+  struct Case {
+    const char* name;
+    FontHandle font;
+    std::int32_t mode;
+    ArgbColor fore, back;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"built-in, fill", kBuiltinFont, kPrintFillBackground, kGrey, kBlack, 600, 400},
+      {"built-in, keep, translucent", kBuiltinFont, kPrintKeepBackground, 0x80C8C8C8, 0x40102030,
+       600, 400},
+      {"proportional, keep", proportional, kPrintKeepBackground, 0xA0FFFFFF, kBlack, 300, 200},
+      {"monospace, fill, translucent", monospace, kPrintFillBackground, kGrey, 0x80000080, 200,
+       100},
+      {"one text row", kBuiltinFont, kPrintFillBackground, kGrey, kBlack, 40, 20},
+      {"two text rows", kBuiltinFont, kPrintFillBackground, kGrey, kBlack, 40, 35},
+  };
+  std::mt19937 random(20240611);
+  auto text_of = [&](std::size_t length, bool bells_and_form_feeds) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+      const unsigned pick = random() % 1000;
+      if (pick < 750) {
+        text += char(32 + random() % 96);
+      } else if (pick < 860) {
+        text += "\r\n\n\r"[random() % 4];
+      } else if (pick < 920) {
+        text += char(128 + random() % 128);
+      } else if (pick < 996 || !bells_and_form_feeds) {
+        text += "\t\x0B\x1C\x1D\x1E\x1F\x1F"[random() % 7];
+      } else {
+        text += random() % 2 == 0 ? '\x0C' : '\x07';
+      }
+    }
+    return text;
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 3; ++round) {
+      // A short text, a long one, and one that scrolls hundreds of times without a form feed.
+      const std::string text = text_of(round == 0 ? 40 : round == 1 ? 3000 : 6000, round != 2);
+      ImageHandle images[2];
+      for (ImageHandle& image : images) {
+        image = Canvas(c.width, c.height);
+        for (int x = 0; x < c.width; x += 10) {
+          DrawLine(x, 0, x + 9, c.height - 1, 0xFF000000u | ArgbColor(x * 2654435761u >> 8),
+                   LineShape::kFilledBox);
+        }
+        SetFont(c.font);
+        SetPrintMode(c.mode);
+        SetColors(c.fore, c.back);
+        if (round == 2) LocateCursor(1, 2);
+      }
+      SetDestination(images[0]);
+      PrintText(text, false);
+      SetDestination(images[1]);
+      for (char byte : text) PrintText(std::string(1, byte), false);
+      const std::string where = std::string(c.name) + ", round " + std::to_string(round);
+      EXPECT_TRUE(SnapshotImage(images[0]).pixels == SnapshotImage(images[1]).pixels) << where;
+      const int row = CursorRow(), column = CursorColumn();
+      SetDestination(images[0]);
+      EXPECT_EQ(CursorRow(), row) << where;
+      EXPECT_EQ(CursorColumn(), column) << where;
+      SetDestination(kScreen);
+      for (ImageHandle image : images) FreeImage(image);
+    }
+  }
+  EXPECT_TRUE(Errors().empty());
+}
+
+// Closing the window ends the program inside long operations too, before they change a pixel:
+// they look for the end request between characters, rows and buffers, not only in waits.
+TEST_F(TextTest, LongOperationsEndTheProgramWhenTheWindowIsClosed) {
+  ScratchDir dir(/*enter=*/true);
+  const FontHandle proportional = LoadFont("arial.ttf", 24);
+  ASSERT_GE(proportional, 32);
+  const ImageHandle screen = Terminal();
+  const ImageHandle other = NewImage(600, 400, 32);
+  const std::string text(100000, 'x');
+  const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+      {"PrintText", [&] { PrintText(text, true); }},
+      {"PrintStringAt", [&] { PrintStringAt(0, 0, text); }},
+      {"PrintWidth", [&] {
+         SetFont(proportional);
+         PrintWidth(text);
+       }},
+      {"ClearScreen", [] { ClearScreen(); }},
+      {"filled box", [] { DrawLine(0, 0, 599, 399, kBlue, LineShape::kFilledBox); }},
+      {"line", [] { DrawLine(0, 0, 599, 399, kBlue); }},
+      {"PutImage", [&] { PutImage(other, kScreen); }},
+      {"PutImage scaled", [&] { PutImage(0, 0, 300, 200, other, kScreen); }},
+      {"MapTriangle", [&] { MapTriangle(0, 0, 1, 0, 0, 1, other, 0, 0, 599, 0, 0, 399, kScreen); }},
+  };
+  SetDestination(other);
+  SetColors(kBlue, kBlue);
+  ClearScreen();
+  SetDestination(kScreen);
+  const ImageSnapshot before = SnapshotImage(screen);
+  for (const auto& [name, operation] : operations) {
+    RequestProgramEnd(3);
+    try {
+      operation();
+      ADD_FAILURE() << name << " went on after the window was closed";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, 3) << name;
+    }
+    ClearProgramEndRequest();
+    EXPECT_TRUE(SnapshotImage(screen).pixels == before.pixels) << name;
+  }
 }
 
 TEST_F(TextTest, PrintStringAtDrawsAtARoundedPixelWithoutMovingTheCursor) {

@@ -283,6 +283,27 @@ TEST_F(DialogTest, TallerMessageMovesTheBoxUpAndManualPresentationStaysManual) {
   EXPECT_EQ(Recorded().after.auto_display, kFalse);
 }
 
+// A message of one line of 60,000 bytes makes a box image of 1038 rows, 16,608 pixels tall,
+// taller than the screen: it opens over the whole height and closes as any other.
+TEST_F(DialogTest, AMessageOfThousandsOfRowsOpensTallerThanTheScreen) {
+  Dialog config;
+  config.message = std::string(60000, 'w');
+  Start(std::move(config));
+  run_->TypeKey('m');
+  // Splitting and drawing a thousand rows takes a while under the thread sanitizer.
+  ASSERT_TRUE(run_->Settle(120));
+  EXPECT_EQ(g_opened.load(), 1);
+  EXPECT_FALSE(run_->Ended());
+  EXPECT_TRUE(run_->Errors().empty());
+  for (const int y : {0, 340, kScreenH - 1}) {
+    EXPECT_EQ(run_->PixelAt(362, y), kBodyBack) << "the blank first column at y " << y;
+  }
+  run_->TypeKey(keys::kEnter);
+  ASSERT_TRUE(run_->Settle());
+  EXPECT_EQ(g_closed.load(), 1);
+  ExpectGivenBack();
+}
+
 TEST_F(DialogTest, OnlyAPressOfEnterEscapeOrSpaceClosesTheMessageBox) {
   Start({});
   for (const KeyHitCode closer : {keys::kEnter, keys::kEscape, keys::kSpace}) {
