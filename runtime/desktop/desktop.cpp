@@ -448,9 +448,13 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
     // A key held since before the dialog that repeats does not answer it.
     if (key.repeat != 0) return;
     const SDL_Keycode sym = key.keysym.sym;
-    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_y) AnswerDialog(true);
-    // A message with OK alone is closed by either answer.
-    if (sym == SDLK_ESCAPE || sym == SDLK_n) AnswerDialog(!window.dialog_question);
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_y) {
+      AnswerDialog(true);
+    } else if (sym == SDLK_ESCAPE || sym == SDLK_n) {
+      AnswerDialog(!window.dialog_question);  // a message with OK alone takes either answer
+    } else if (sym == SDLK_SPACE && !window.dialog_question) {
+      AnswerDialog(true);
+    }
     return;
   }
   const KeyMeaning meaning = MeaningOfKey(key.keysym);

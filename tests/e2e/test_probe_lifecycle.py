@@ -67,7 +67,7 @@ class ErrorDialogTest(unittest.TestCase):
 
 class FatalErrorTest(unittest.TestCase):
     def test_the_player_sees_the_error_before_the_window_goes(self):
-        for answer in ("Return", "close"):
+        for answer in ("Return", "space", "close"):
             with self.subTest(answer=answer):
                 s = start(self)
                 command(s, "m", "^exhausting$")
