@@ -48,10 +48,27 @@ thread_local ClipboardConnection connection;
 // How often a read that waits for the owner looks whether it is to stop.
 constexpr std::chrono::milliseconds kStopCheckInterval{10};
 
+// An incremental transfer that keeps bringing data may go on past the read's deadline: each
+// time this much more has arrived, the deadline moves to one budget from then...
+constexpr std::size_t kSteadyChunkBytes = 64u << 10;
+// ...but never past this from the start of the read.
+constexpr double kLongestTransferSeconds = 10.0;
+
 // One read: its deadline and what stops it early.
 struct ReadLimits {
+  Clock::duration budget;
   Clock::time_point deadline;
+  Clock::time_point last_deadline;
   bool (*stop)();
+  std::size_t unrewarded = 0;  // bytes that arrived since the deadline last moved
+
+  // A chunk of `bytes` has arrived.
+  void Arrived(std::size_t bytes) {
+    unrewarded += bytes;
+    if (unrewarded < kSteadyChunkBytes) return;
+    unrewarded = 0;
+    deadline = std::max(deadline, std::min(Clock::now() + budget, last_deadline));
+  }
 };
 
 // Waits for the next event that `match` accepts, until the deadline or until the read is to
@@ -98,7 +115,7 @@ bool TakeProperty(ClipboardConnection& c, std::string* out, bool* incremental) {
 
 // One conversion of the selection to `target`; false when the owner refuses it, or when the
 // whole transfer (every chunk of an incremental one) is not done by the deadline.
-bool ConvertSelection(ClipboardConnection& c, Atom target, const ReadLimits& limits,
+bool ConvertSelection(ClipboardConnection& c, Atom target, ReadLimits& limits,
                       std::string* out) {
   Display* d = c.display;
   // Drop events left from an earlier request that timed out.
@@ -132,6 +149,7 @@ bool ConvertSelection(ClipboardConnection& c, Atom target, const ReadLimits& lim
     std::size_t before = out->size();
     if (!TakeProperty(c, out, &incremental)) return false;
     XFlush(d);  // the deleted property asks the owner for the next chunk
+    limits.Arrived(out->size() - before);
     if (out->size() == before) return true;
   }
 }
@@ -143,9 +161,14 @@ std::string ReadClipboardSelection(double timeout_seconds, bool (*stop)()) {
   if (!c.Open()) return "";
   if (XGetSelectionOwner(c.display, c.clipboard) == None) return "";
   std::string text;
-  const ReadLimits limits{Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(timeout_seconds)),
-                          stop};
+  const auto budget = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(timeout_seconds));
+  const auto now = Clock::now();
+  ReadLimits limits{budget, now + budget,
+                    now + std::max(budget, std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(
+                                                   kLongestTransferSeconds))),
+                    stop, 0};
   if (!ConvertSelection(c, c.utf8_string, limits, &text) &&
       !ConvertSelection(c, XA_STRING, limits, &text)) {
     return "";

@@ -135,6 +135,11 @@ std::string Utf8FromLatin1(const std::string& bytes) {
 // whichever thread saw it: one line, status 1, and no exit handlers while the program thread
 // may still be drawing.
 int OnDisplayLost(Display*) {
+  // Both threads' connections may fail at once: one line, from the first.
+  static std::atomic<bool> reported{false};
+  if (reported.exchange(true)) {
+    for (;;) pause();
+  }
   const char* name = program_invocation_short_name;
   const char message[] = ": the connection to the display was lost\n";
   std::string line = std::string(name != nullptr ? name : "program") + message;
@@ -731,6 +736,8 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");        // signals end the process as usual
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // A click that gives the window the focus is a click for the program too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
   static DesktopBackend backend;
   InstallBackend(&backend);
