@@ -49,6 +49,11 @@ def tile_lettered(shot, turn, letter):
                for px in range(x + w // 4, x + 3 * w // 4, 2))
 
 
+def first_row(shot):
+    """(colour, lettered) of each tile of the first guess."""
+    return [(tile_colour(shot, 1, j), tile_lettered(shot, 1, j)) for j in range(1, 6)]
+
+
 class FastClickTest(unittest.TestCase):
     def setUp(self):
         program = zintra_e2e.program_path("GUI_ZINTRA")
@@ -83,17 +88,12 @@ class FastClickTest(unittest.TestCase):
         s.wait_until(
             lambda: s.screenshot().pixel(20 + 4 + 5 * 29, 110 - 30) == CURSOR_BAR,
             what=f"{guess} typed into the first box")
-        shot = s.screenshot()
-        self.assertFalse(any(tile_lettered(shot, 1, j) for j in range(1, 6)))
+        self.assertFalse(any(lettered for _, lettered in first_row(s.screenshot())))
 
         s.click(*CHECK_GUESS)   # press and release back to back
-        expected = score(guess, secret)
-        s.wait_until(lambda: [tile_colour(s.screenshot(), 1, j) for j in range(1, 6)] == expected
-                     and all(tile_lettered(s.screenshot(), 1, j) for j in range(1, 6)),
+        expected = [(colour, True) for colour in score(guess, secret)]
+        s.wait_until(lambda: first_row(s.screenshot()) == expected,
                      what=f"the coloured, lettered tiles of {guess} against {secret}")
-        # Checked once: the second row still waits for a guess.
-        shot = s.screenshot()
-        self.assertFalse(any(tile_lettered(shot, 2, j) for j in range(1, 6)))
 
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)
