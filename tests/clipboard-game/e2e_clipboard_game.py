@@ -71,7 +71,7 @@ class ClipboardGameTest(unittest.TestCase):
     def test_a_lost_game_and_the_end(self):
         s = self.s
         s.wait_window("^Zintra 3$")
-        self.assertEqual(s.geometry()[2:], (600, 400))
+        s.wait_until(lambda: s.geometry()[2:] == (600, 400), what="the 600x400 window")
         self.wait_lit(8, 27, "the rules screen")
         self.assertEqual(s.opened_documents(), [])
 
