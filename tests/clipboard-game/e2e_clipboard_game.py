@@ -77,7 +77,8 @@ class ClipboardGameTest(unittest.TestCase):
 
         s.key("space")
         self.wait_lit(23, 3, "the prompt")
-        s.wait_until(lambda: s.opened_documents(), what="the editor word file to be opened")
+        # The recorder makes its file before it writes the arguments into it.
+        s.wait_until(lambda: any(s.opened_documents()), what="the editor word file to be opened")
         opened = s.opened_documents()
         self.assertEqual(len(opened), 1)
         self.assertEqual(os.path.basename(opened[0][-1]), "5 Letter Words Z3.txt")
