@@ -1,73 +1,224 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Measures the real programs under Xvfb, as a player runs them.
 
-- board latency: the time from the key that leaves the windowed game's rules screen to the
-  window showing the whole board (the "Check Guess" button, the last control painted, is in
-  the window). The key is sent through the XTEST extension straight from this process, so the
-  clock starts when the X server gets the press; the window is then read a few pixels at a time,
-  about every millisecond.
+Run it with /usr/bin/python3: it speaks X through python3-xlib (Debian's package).
+
+- start-up: the time from starting the process to its first screen fully in the window. For
+  gui-zintra and zintra3 that is the rules screen (its title row and its last row of text,
+  read from the window through GetImage); for the SDL2 floor program (bench-floor) its one
+  frame, filled with a single colour. The programs' figures are compared with the floor's.
+- board latency: from the key that leaves the windowed game's rules screen to the whole board
+  in the window (the "Check Guess" button, the last control painted, is there).
+- typing latency: from a letter key to that letter in gui-zintra's focused first guess box.
+  Five letters a run, one after another into cells 1 to 5, with pauses of random length
+  between them so that the keys fall at any point of the program's frame schedule.
 - idle CPU: user + system time of the process over 10 s without input, for gui-zintra with the
   board shown and for zintra3 waiting for Enter, in percent of one core.
 - peak resident memory: VmHWM of each program after its idle stretch, and beside it RssAnon,
-  the program's own anonymous memory (VmHWM also counts the pages of shared libraries, such as
-  the OpenGL driver, that the program has touched).
+  the program's own anonymous memory (VmHWM also counts the pages of shared libraries that the
+  program has touched).
 
-Prints one JSON object of lists, one value per run: board_ms, gui_idle_cpu, zintra3_idle_cpu,
-gui_rss_mb, zintra3_rss_mb, gui_anon_mb, zintra3_anon_mb.
+Keys go through the XTEST extension straight from this process; each clock starts just
+before the key is sent, and the window is then read a few pixels at a time, about every half
+millisecond. Every program run gets a fresh X server; the runs of the three programs take
+turns, so that a change of the machine's load falls on all of them alike.
 
-Usage: measure_programs.py GUI_ZINTRA ZINTRA3 DATA_DIR [--runs N] [--idle-runs N]
+Prints one JSON object of lists, one value per run (typing: per letter): floor_start_ms,
+gui_start_ms, zintra3_start_ms, board_ms, key_ms, gui_idle_cpu, zintra3_idle_cpu, gui_rss_mb,
+zintra3_rss_mb, gui_anon_mb, zintra3_anon_mb.
+
+Usage: measure_programs.py GUI_ZINTRA ZINTRA3 FLOOR DATA_DIR [--runs N] [--idle-runs N]
 """
 
 import argparse
+import contextlib
 import json
 import os
-import struct
+import random
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
+
+from Xlib import X, XK, display, error
+from Xlib.ext import xtest
+from Xlib.protocol import event
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import zintra_e2e  # noqa: E402
 
-BUTTON_FILL = (224, 224, 224)   # the "Check Guess" button, colour code 888
-BUTTON_PROBE = (500, 100)       # inside the button, away from its caption
+TEXT = (200, 200, 200)           # the rules screen's text
+TITLE_ROW = 7                    # text rows of 16 pixels, counted from 0
+LAST_ROW = {"GUI Zintra": 15, "Zintra 3": 13}
+RULES_WIDTH = 600
+FLOOR_FILL = (0x20, 0x60, 0xA0)
+FLOOR_PROBES = ((0, 0), (1199, 0), (600, 340), (0, 679), (1199, 679))
+BUTTON_FILL = (224, 224, 224)    # the "Check Guess" button, colour code 888
+BUTTON_PROBE = (500, 100)        # inside the button, away from its caption
+CURSOR_BAR = (136, 136, 136)
+CELL_X, CELL_SPAN = 24, 29       # the first guess box: where its cells start, their width
+LETTER_BAND = (45, 85)           # rows of the box that its letters cover
+LETTERS = "crane"
 IDLE_SECONDS = 10.0
+TIMEOUT = 30.0
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
-# ---- X protocol helpers on the harness's connection -----------------------------------------
-
-def xtest_opcode(conn):
-    name = b"XTEST"
-    reply = conn._request(98, 0, struct.pack("<HH", len(name), 0) + name)
-    if not reply[8]:
-        raise zintra_e2e.HarnessError("the X server has no XTEST extension")
-    return reply[9]
+class MeasureError(Exception):
+    pass
 
 
-def keycode_of(conn, keysym):
-    first, count = 8, 248
-    reply = conn._request(101, 0, struct.pack("<BBH", first, count, 0))
-    per = reply[1]
-    syms = struct.unpack("<%dI" % (per * count), reply[32:32 + 4 * per * count])
-    for i in range(count):
-        if keysym in syms[i * per:(i + 1) * per]:
-            return first + i
-    raise zintra_e2e.HarnessError(f"no keycode for keysym {keysym:#x}")
+# ---- One program under its own X server ------------------------------------------------------
+
+OPENER = """#!/bin/sh
+# Stands in for the desktop's opener: notes that a document was opened.
+touch "{mark}"
+"""
 
 
-def fake_key(conn, opcode, keycode, press):
-    body = struct.pack("<BBHII8xHH7xB", 2 if press else 3, keycode, 0, 0, 0, 0, 0, 0)
-    conn.sock.sendall(struct.pack("<BBH", opcode, 2, 1 + len(body) // 4) + body)
+class ProgramRun:
+    """Starts `program` in a fresh directory with the data files, on a fresh X server. Sound
+    goes to SDL's dummy audio output; documents "opened" through xdg-open only leave a mark."""
 
+    def __init__(self, program, data_files=()):
+        self.process = None
+        self.server = None
+        self.conn = None
+        self.window = None
+        self.dir = tempfile.mkdtemp(prefix="zintra-bench-")
+        try:
+            run_dir = os.path.join(self.dir, "run")
+            bin_dir = os.path.join(self.dir, "bin")
+            os.mkdir(run_dir)
+            os.mkdir(bin_dir)
+            for f in data_files:
+                shutil.copy(f, run_dir)
+            self.opened_mark = os.path.join(self.dir, "opened")
+            opener = os.path.join(bin_dir, "xdg-open")
+            with open(opener, "w") as f:
+                f.write(OPENER.format(mark=self.opened_mark))
+            os.chmod(opener, 0o755)
+            self.server = zintra_e2e.XServer()
+            self.conn = display.Display(self.server.display)
+            env = dict(os.environ)
+            env.update({"DISPLAY": self.server.display, "HOME": self.dir,
+                        "XDG_CONFIG_HOME": os.path.join(self.dir, "config"),
+                        "XDG_DATA_HOME": os.path.join(self.dir, "share"),
+                        "SDL_AUDIODRIVER": "dummy",
+                        "PATH": bin_dir + os.pathsep + env.get("PATH", "")})
+            env.pop("XAUTHORITY", None)
+            self.log = open(os.path.join(self.dir, "log"), "w+b")
+            self.started = time.monotonic()
+            self.process = subprocess.Popen([program], cwd=run_dir, env=env,
+                                            stdin=subprocess.DEVNULL, stdout=self.log,
+                                            stderr=self.log, start_new_session=True)
+        except BaseException:
+            self.close()
+            raise
 
-def pixel(conn, window, x, y):
-    """(r, g, b) of one window pixel; None while the window does not reach it."""
-    try:
-        reply = conn._request(73, 2, struct.pack("<IhhHHI", window, x, y, 1, 1, 0xFFFFFFFF))
-    except zintra_e2e.HarnessError:
+    def close(self):
+        """Ends the program (its process group) and the X server, and removes the directory."""
+        zintra_e2e.stop_process(self.process)
+        if self.conn is not None:
+            self.conn.close()
+            self.conn = None
+        if self.server is not None:
+            self.server.stop()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def fail(self, what):
+        self.log.flush()
+        self.log.seek(0)
+        output = self.log.read()[-2000:].decode(errors="replace")
+        raise MeasureError(f"{what} within {TIMEOUT:g} s; the program wrote: {output!r}")
+
+    def wait_until(self, condition, what, poll=0.0005):
+        """Polls until `condition()` holds; the time it held."""
+        deadline = time.monotonic() + TIMEOUT
+        while not condition():
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                self.fail(f"no {what}")
+            time.sleep(poll)
+        return time.monotonic()
+
+    # ---- The window ----
+    def find_window(self, title):
+        """The viewable top-level window of that title, or None."""
+        for w in self.conn.screen().root.query_tree().children:
+            try:
+                if w.get_wm_name() == title and w.get_attributes().map_state == X.IsViewable:
+                    return w
+            except error.XError:
+                pass   # gone meanwhile
         return None
-    b = reply[32:36]
-    return (b[2], b[1], b[0]) if conn.image_byte_order == 0 else (b[1], b[2], b[3])
+
+    def wait_window(self, title):
+        self.wait_until(lambda: self.find_window(title) is not None, f"window {title!r}")
+        self.window = self.find_window(title)
+        return self.window
+
+    def image(self, x, y, width, height):
+        """The window's pixels in that box as the server sends them, 4 bytes a pixel; None
+        while the window does not cover the box."""
+        try:
+            image = self.window.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        except error.XError:
+            return None
+        if len(image.data) < width * height * 4:
+            raise MeasureError(f"unsupported pixel format: depth {image.depth}")
+        return image.data
+
+    def pixel(self, x, y):
+        """(r, g, b) of one window pixel; None while the window does not reach it."""
+        b = self.image(x, y, 1, 1)
+        if b is None:
+            return None
+        return (b[2], b[1], b[0]) if self.little_endian() else (b[1], b[2], b[3])
+
+    def little_endian(self):
+        return self.conn.display.info.image_byte_order == X.LSBFirst
+
+    def rows_have(self, y, height, colour, width):
+        """Whether some pixel of the rows y..y+height-1 (from x 0 to width-1) has the colour."""
+        data = self.image(0, y, width, height)
+        if data is None:
+            return False
+        r, g, b = colour
+        want, offset = (bytes((b, g, r)), 0) if self.little_endian() else (bytes((r, g, b)), 1)
+        at = data.find(want)
+        while at >= 0:
+            if at % 4 == offset:
+                return True
+            at = data.find(want, at + 1)
+        return False
+
+    # ---- Input ----
+    def focus(self):
+        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.conn.sync()
+
+    def key(self, name):
+        """Presses and releases a key through XTEST; returns once the server has both."""
+        code = self.conn.keysym_to_keycode(XK.string_to_keysym(name))
+        if code == 0:
+            raise MeasureError(f"no keycode for {name!r}")
+        xtest.fake_input(self.conn, X.KeyPress, code)
+        xtest.fake_input(self.conn, X.KeyRelease, code)
+        self.conn.sync()
+
+    def close_window(self):
+        """WM_DELETE_WINDOW, as a window manager's close button; then waits for the exit."""
+        protocols = self.conn.intern_atom("WM_PROTOCOLS")
+        delete = self.conn.intern_atom("WM_DELETE_WINDOW")
+        message = event.ClientMessage(window=self.window, client_type=protocols,
+                                      data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        self.window.send_event(message)
+        self.conn.sync()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.fail("exit after the window was closed")
 
 
 # ---- /proc ----------------------------------------------------------------------------------
@@ -88,61 +239,92 @@ def status_mb(pid, field):
     return float("nan")
 
 
-def idle_cpu_percent(pid):
+def idle_and_memory(pid):
     time.sleep(1.0)   # let start-up work finish
     start_cpu, start = cpu_seconds(pid), time.monotonic()
     time.sleep(IDLE_SECONDS)
     used, elapsed = cpu_seconds(pid) - start_cpu, time.monotonic() - start
-    return 100.0 * used / elapsed
+    return {"idle_cpu": 100.0 * used / elapsed, "rss_mb": status_mb(pid, "VmHWM"),
+            "anon_mb": status_mb(pid, "RssAnon")}
 
 
 # ---- The runs -------------------------------------------------------------------------------
 
-def gui_run(program, data_dir, measure_idle):
-    result = {}
-    with zintra_e2e.Session(program, data_files=[os.path.join(data_dir, "5l_words.txt")],
-                            timeout=30) as s:
-        s.wait_window("^GUI Zintra$")
-        s.wait_until(lambda: s.screenshot().pixel(8 * 26 + 3, 16 * 7 + 8) != (0, 0, 0),
-                     what="the rules screen")
-        conn = s.conn
-        opcode = xtest_opcode(conn)
-        space = keycode_of(conn, 0x20)
-        s.focus()
-        time.sleep(0.2)
-        start = time.monotonic()
-        fake_key(conn, opcode, space, True)
-        fake_key(conn, opcode, space, False)
-        conn._request(43)   # GetInputFocus: the server has the key
-        deadline = start + 30
-        while pixel(conn, s.window, *BUTTON_PROBE) != BUTTON_FILL:
-            if time.monotonic() > deadline:
-                raise zintra_e2e.HarnessError("the board did not appear")
-            time.sleep(0.0005)
-        result["board_ms"] = 1000.0 * (time.monotonic() - start)
-        if measure_idle:
-            result["idle_cpu"] = idle_cpu_percent(s.process.pid)
-            result["rss_mb"] = status_mb(s.process.pid, "VmHWM")
-            result["anon_mb"] = status_mb(s.process.pid, "RssAnon")
-        s.close_window()
-        s.wait_exit()
+def rules_screen_shown(run, title):
+    """Both the title row and the last text row of the rules screen are in the window."""
+    return all(run.rows_have(16 * row, 16, TEXT, RULES_WIDTH)
+               for row in (LAST_ROW[title], TITLE_ROW))
+
+
+def start_to_rules_screen(run, title):
+    run.wait_window(title)
+    shown = run.wait_until(lambda: rules_screen_shown(run, title), "rules screen")
+    return 1000.0 * (shown - run.started)
+
+
+def letter_cell(cell):
+    """The box (x, y, width, height) inside a cell of the first guess box that its letter
+    covers, without the cursor bar's columns."""
+    x = CELL_X + CELL_SPAN * (cell - 1) + 3
+    return x, LETTER_BAND[0], CELL_SPAN - 5, LETTER_BAND[1] - LETTER_BAND[0]
+
+
+def floor_run(program):
+    with contextlib.closing(ProgramRun(program)) as run:
+        run.wait_window("Bench floor")
+        shown = run.wait_until(lambda: all(run.pixel(x, y) == FLOOR_FILL
+                                           for x, y in FLOOR_PROBES), "first frame")
+        result = 1000.0 * (shown - run.started)
+        run.close_window()
     return result
 
 
-def clipboard_run(program, data_dir):
+def gui_run(program, data_dir, measure_idle):
+    result = {"key_ms": []}
+    words = [os.path.join(data_dir, "5l_words.txt")]
+    with contextlib.closing(ProgramRun(program, words)) as run:
+        result["start_ms"] = start_to_rules_screen(run, "GUI Zintra")
+        run.focus()
+        time.sleep(0.2)
+        start = time.monotonic()
+        run.key("space")
+        shown = run.wait_until(lambda: run.pixel(*BUTTON_PROBE) == BUTTON_FILL, "board")
+        result["board_ms"] = 1000.0 * (shown - start)
+
+        # The first guess box takes the focus: its cursor bar stands in cell 1.
+        time.sleep(0.1)
+        run.key("Tab")
+        run.wait_until(lambda: run.pixel(CELL_X, 80) == CURSOR_BAR, "focus in the first box")
+        for cell, letter in enumerate(LETTERS, start=1):
+            time.sleep(random.uniform(0.05, 0.1))   # the release before is worked off too
+            box = letter_cell(cell)
+            before = run.image(*box)
+            if before is None:
+                raise MeasureError("the first guess box is not in the window")
+            start = time.monotonic()
+            run.key(letter)
+            shown = run.wait_until(lambda: run.image(*box) != before, f"letter {letter}")
+            result["key_ms"].append(1000.0 * (shown - start))
+        if measure_idle:
+            result.update(idle_and_memory(run.process.pid))
+        run.close_window()
+    return result
+
+
+def clipboard_run(program, data_dir, measure_idle):
     files = [os.path.join(data_dir, f) for f in ("5l_words.txt", "5 Letter Words Z3.txt")]
-    with zintra_e2e.Session(program, data_files=[f for f in files if os.path.exists(f)],
-                            timeout=30) as s:
-        s.wait_window("^Zintra 3$")
-        s.wait_until(lambda: s.screenshot().pixel(8 * 26 + 3, 16 * 7 + 8) != (0, 0, 0),
-                     what="the rules screen")
-        s.key("space")
-        s.wait_until(lambda: s.opened_documents(), what="the editor word file opened")
-        result = {"idle_cpu": idle_cpu_percent(s.process.pid),
-                  "rss_mb": status_mb(s.process.pid, "VmHWM"),
-                  "anon_mb": status_mb(s.process.pid, "RssAnon")}
-        s.close_window()
-        s.wait_exit()
+    files = [f for f in files if os.path.exists(f)]
+    with contextlib.closing(ProgramRun(program, files)) as run:
+        result = {"start_ms": start_to_rules_screen(run, "Zintra 3")}
+        if measure_idle:
+            # After the rules screen the game opens its word file for the player's editor and
+            # then waits for Enter.
+            run.focus()
+            run.key("space")
+            run.wait_until(lambda: os.path.exists(run.opened_mark), "word file opened",
+                           poll=0.01)
+            result.update(idle_and_memory(run.process.pid))
+        run.close_window()
     return result
 
 
@@ -150,28 +332,32 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("gui_zintra")
     parser.add_argument("zintra3")
+    parser.add_argument("floor")
     parser.add_argument("data_dir")
-    parser.add_argument("--runs", type=int, default=5, help="board latency runs")
+    parser.add_argument("--runs", type=int, default=5, help="start-up and latency runs")
     parser.add_argument("--idle-runs", type=int, default=3, help="idle CPU and memory runs")
     args = parser.parse_args()
-    args.gui_zintra = os.path.abspath(args.gui_zintra)
-    args.zintra3 = os.path.abspath(args.zintra3)
-    args.data_dir = os.path.abspath(args.data_dir)
+    gui_zintra, zintra3, floor, data_dir = (os.path.abspath(p) for p in (
+        args.gui_zintra, args.zintra3, args.floor, args.data_dir))
 
-    out = {"board_ms": [], "gui_idle_cpu": [], "gui_rss_mb": [], "gui_anon_mb": [],
-           "zintra3_idle_cpu": [], "zintra3_rss_mb": [], "zintra3_anon_mb": []}
+    out = {k: [] for k in ("floor_start_ms", "gui_start_ms", "zintra3_start_ms", "board_ms",
+                           "key_ms", "gui_idle_cpu", "zintra3_idle_cpu", "gui_rss_mb",
+                           "zintra3_rss_mb", "gui_anon_mb", "zintra3_anon_mb")}
     for i in range(max(args.runs, args.idle_runs)):
-        r = gui_run(args.gui_zintra, args.data_dir, measure_idle=i < args.idle_runs)
+        idle = i < args.idle_runs
+        out["floor_start_ms"].append(floor_run(floor))
+        r = gui_run(gui_zintra, data_dir, idle)
+        out["gui_start_ms"].append(r["start_ms"])
         out["board_ms"].append(r["board_ms"])
-        if "idle_cpu" in r:
-            out["gui_idle_cpu"].append(r["idle_cpu"])
-            out["gui_rss_mb"].append(r["rss_mb"])
-            out["gui_anon_mb"].append(r["anon_mb"])
-    for _ in range(args.idle_runs):
-        r = clipboard_run(args.zintra3, args.data_dir)
-        out["zintra3_idle_cpu"].append(r["idle_cpu"])
-        out["zintra3_rss_mb"].append(r["rss_mb"])
-        out["zintra3_anon_mb"].append(r["anon_mb"])
+        out["key_ms"].extend(r["key_ms"])
+        for name in ("idle_cpu", "rss_mb", "anon_mb"):
+            if name in r:
+                out["gui_" + name].append(r[name])
+        r = clipboard_run(zintra3, data_dir, idle)
+        out["zintra3_start_ms"].append(r["start_ms"])
+        for name in ("idle_cpu", "rss_mb", "anon_mb"):
+            if name in r:
+                out["zintra3_" + name].append(r[name])
     json.dump(out, sys.stdout)
     print()
 

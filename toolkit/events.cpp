@@ -6,6 +6,10 @@
 // or list box, give every picture its per-frame call, present the frame and keep to 60 passes
 // a second.
 //
+// A click whose press and release both arrive between two passes (a very fast click, or
+// synthetic input) would leave the newest mouse event with the button up. The drain therefore
+// notes such a click, and the pass handles it as a button held at the press's position.
+//
 // Handlers may change FocusIndex and any control (and may add controls), so nothing read from
 // the control array is kept across a handler call.
 #include <cmath>
@@ -103,9 +107,56 @@ void ListBoxClick(std::int32_t i, std::int32_t x, std::int32_t y) {
   PaintListBox(i, -1);
 }
 
+// One mouse button through the events of one drain. A press is a change from up in the event
+// before (the one taken last, also when an earlier pass or a dialog took it) to down; a click
+// is such a press whose release follows in the same drain. A press seen before the drain began
+// has already been handled while held, so its release makes no click.
+class ClickTracker {
+ public:
+  explicit ClickTracker(std::int32_t button)
+      : button_(button), down_(MouseButton(button) != 0) {}
+
+  // Called with the current event after each event taken.
+  void Take() {
+    const bool down = MouseButton(button_) != 0;
+    if (down && !down_) {
+      pressed_ = true;
+      press_x_ = RoundToInteger(MouseX());
+      press_y_ = RoundToInteger(MouseY());
+    } else if (!down && down_ && pressed_) {
+      pressed_ = false;
+      clicked_ = true;
+      click_x_ = press_x_;
+      click_y_ = press_y_;
+    }
+    down_ = down;
+  }
+
+  // The newest click of the drain, at its press's position.
+  bool Clicked() const { return clicked_; }
+  bool ClickedAt(std::int32_t x, std::int32_t y) const {
+    return clicked_ && click_x_ == x && click_y_ == y;
+  }
+  std::int32_t ClickX() const { return click_x_; }
+  std::int32_t ClickY() const { return click_y_; }
+
+ private:
+  std::int32_t button_;
+  bool down_;
+  bool pressed_ = false;
+  std::int32_t press_x_ = 0, press_y_ = 0;
+  bool clicked_ = false;
+  std::int32_t click_x_ = 0, click_y_ = 0;
+};
+
 void RunOnePass() {
-  // 1. Every queued mouse event; only the wheel is used, and only by a focused list box.
+  // 1. Every queued mouse event; the wheel is used by a focused list box, and the buttons'
+  // changes are followed for clicks that begin and end within the drain.
+  ClickTracker left_clicks(1);
+  ClickTracker right_clicks(2);
   while (NextMouseEvent() != 0) {
+    left_clicks.Take();
+    right_clicks.Take();
     if (Controls(FocusIndex).Kind == ListBox) {
       const std::int32_t wheel = MouseWheel();
       if (wheel > 0) {
@@ -116,11 +167,25 @@ void RunOnePass() {
     }
   }
 
-  // 2. The newest mouse state.
+  // 2. The newest mouse state. A button that is up in it but was clicked within the drain
+  // counts as held at the press's position. A button held in the newest event keeps the
+  // newest position, and a click of the other button counts only when it was pressed there;
+  // with both buttons up the left click, when there was one, gives the position.
   std::int32_t x = RoundToInteger(MouseX());
   std::int32_t y = RoundToInteger(MouseY());
-  const TruthValue left = MouseButton(1);
-  const TruthValue right = MouseButton(2);
+  TruthValue left = MouseButton(1);
+  TruthValue right = MouseButton(2);
+  if (left == 0 && right == 0) {
+    if (left_clicks.Clicked()) {
+      x = left_clicks.ClickX();
+      y = left_clicks.ClickY();
+    } else if (right_clicks.Clicked()) {
+      x = right_clicks.ClickX();
+      y = right_clicks.ClickY();
+    }
+  }
+  if (left == 0 && left_clicks.ClickedAt(x, y)) left = kTrue;
+  if (right == 0 && right_clicks.ClickedAt(x, y)) right = kTrue;
 
   // 3. The first control under the mouse takes the buttons.
   const std::int32_t count = ControlCount;

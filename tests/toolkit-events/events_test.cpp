@@ -5,10 +5,10 @@
 // records the toolkit's state after each pass (a snapshot whenever it changed), so the tests read
 // what the program thread saw without touching its state from the test thread.
 //
-// The loop sees a mouse button only through the newest mouse event of a pass, so a press and a
-// release queued together would never be seen. A test click therefore presses the button and
-// lets the per-frame handler release it at the end of the pass that saw it down: a click that
-// lasts exactly one pass.
+// A test click usually presses the button and lets the per-frame handler release it at the end
+// of the pass that saw it down: a click held for exactly one pass. For clicks that begin and end
+// between two passes, the per-frame handler queues the whole click at once, so that the next
+// pass finds it complete in the mouse queue.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -81,6 +81,15 @@ std::atomic<headless::ProgramRun*> current_run{nullptr};
 std::atomic<bool> release_after_pass{true};
 std::atomic<bool> release_needs_both{false};  // release only once both buttons were seen down
 
+// Mouse changes that the per-frame handler queues together at the end of its next call.
+struct MouseStep {
+  enum { kMove, kPress, kRelease } what;
+  float x = 0, y = 0;
+  int button = 1;
+};
+std::vector<MouseStep> queued_steps;
+int held_frames = 0;  // passes whose newest mouse event holds the left button
+
 void TestMain() {
   DeclareQuillet();
   WindowWidth = 400;
@@ -133,7 +142,16 @@ void OnPictureFrame(std::int32_t& index) {
     if (MouseButton(2) != 0) run->ReleaseButton(2);
   }
   std::lock_guard<std::mutex> lock(mu);
+  if (run != nullptr) {
+    for (const MouseStep& step : queued_steps) {
+      if (step.what == MouseStep::kMove) run->MoveMouse(step.x, step.y);
+      if (step.what == MouseStep::kPress) run->PressButton(step.button);
+      if (step.what == MouseStep::kRelease) run->ReleaseButton(step.button);
+    }
+  }
+  queued_steps.clear();
   ++frames;
+  if (MouseButton(1) != 0) ++held_frames;
   if (run != nullptr) last_frame_clock = run->Clock();
   if (history.empty() || !(history.back() == s)) history.push_back(s);
 }
@@ -148,7 +166,9 @@ class EventLoop : public testing::Test {
       scenario = s;
       history.clear();
       calls.clear();
+      queued_steps.clear();
       frames = 0;
+      held_frames = 0;
     }
     release_after_pass = true;
     release_needs_both = false;
@@ -179,6 +199,10 @@ class EventLoop : public testing::Test {
     std::lock_guard<std::mutex> lock(mu);
     return frames;
   }
+  std::size_t HeldFrames() {
+    std::lock_guard<std::mutex> lock(mu);
+    return static_cast<std::size_t>(held_frames);
+  }
   Snapshot Now() {
     WaitForFrames(1);
     std::lock_guard<std::mutex> lock(mu);
@@ -204,6 +228,21 @@ class EventLoop : public testing::Test {
     run_->MoveMouse(x, y);
     run_->PressButton(button);
     Settle();
+  }
+  // Has the per-frame handler queue these mouse changes together, so that one pass drains them
+  // all, and waits until the program has worked them off.
+  void QueueBetweenPasses(std::vector<MouseStep> steps) {
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      queued_steps = std::move(steps);
+    }
+    WaitForFrames(2);
+    Settle();
+  }
+  void FastClickAt(float x, float y, int button = 1) {
+    QueueBetweenPasses({{MouseStep::kMove, x, y},
+                        {MouseStep::kPress, 0, 0, button},
+                        {MouseStep::kRelease, 0, 0, button}});
   }
 
   std::unique_ptr<headless::ProgramRun> run_;
@@ -513,6 +552,114 @@ TEST_F(EventLoop, AHeldButtonIsHandledInEveryPass) {
   EXPECT_GE(held, 3u);
   WaitForFrames(3);
   EXPECT_EQ(Calls().size(), held);
+}
+
+// A press and its release that both arrive between two passes act as a click held for one
+// pass, at the press's position, even when the mouse has moved on since.
+TEST_F(EventLoop, AClickBetweenTwoPassesActsAtItsPress) {
+  Start(FocusOn(kBox, "abc"));
+  FastClickAt(250, 30);
+  std::vector<Call> c = Calls();
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0].what, 'B');
+  EXPECT_EQ(c[0].index, kGo);
+  EXPECT_EQ(c[0].focus, kGo);
+  EXPECT_GT(c[0].since_frame, 0.19);  // after the click's pause
+  EXPECT_EQ(Now().focus, kGo);
+
+  // Pressed on a control, released and moved away within the same stretch.
+  struct Case {
+    const char* what;
+    float x, y;
+    std::int32_t focus, box_cursor, list_cursor;
+  };
+  const Case cases[] = {
+      {"text box cell 2", 28, 25, kBox, 2, 1},
+      {"list box row 3", 30, 165, kList, 2, 3},
+      {"label over button 6", 220, 70, kList, 2, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    QueueBetweenPasses({{MouseStep::kMove, k.x, k.y},
+                        {MouseStep::kPress},
+                        {MouseStep::kMove, k.x + 5, k.y + 5},
+                        {MouseStep::kRelease},
+                        {MouseStep::kMove, 390, 290}});
+    const Snapshot now = Now();
+    EXPECT_EQ(now.focus, k.focus);
+    EXPECT_EQ(now.box_cursor, k.box_cursor);
+    EXPECT_EQ(now.list_cursor, k.list_cursor);
+  }
+
+  QueueBetweenPasses({{MouseStep::kMove, 330, 237},
+                      {MouseStep::kPress},
+                      {MouseStep::kRelease},
+                      {MouseStep::kMove, 100, 100}});
+  c = Calls();
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[1].what, 'P');
+  EXPECT_EQ(c[1].x, 10);
+  EXPECT_EQ(c[1].y, 37);
+}
+
+TEST_F(EventLoop, ARightClickBetweenTwoPassesSelectsInAListBox) {
+  Start(Scenario{});
+  FastClickAt(30, 165, 2);
+  std::vector<Call> c = Calls();
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0].what, 'L');
+  EXPECT_EQ(c[0].index, kList);
+  EXPECT_FALSE(c[0].is_focus_index);
+  EXPECT_GT(c[0].since_frame, 0.19);
+  EXPECT_EQ(Now().focus, kList);
+  EXPECT_EQ(Now().list_cursor, 1);  // the right button moves no selection
+
+  // Both buttons clicked at one place: the row click, then the handler, as when both are held.
+  QueueBetweenPasses({{MouseStep::kMove, 30, 185},
+                      {MouseStep::kPress, 0, 0, 1},
+                      {MouseStep::kPress, 0, 0, 2},
+                      {MouseStep::kRelease, 0, 0, 1},
+                      {MouseStep::kRelease, 0, 0, 2}});
+  c = Calls();
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[1].what, 'L');
+  EXPECT_EQ(c[1].list_cursor, 4);
+  EXPECT_GT(c[1].since_frame, 0.39);
+}
+
+// A press that a pass has already handled while it was held makes no click when its release
+// comes, alone or with other events; the clicks of one stretch between passes act once.
+TEST_F(EventLoop, APressIsHandledOnlyOnce) {
+  Start(Scenario{});
+  release_after_pass = false;
+  run_->MoveMouse(250, 30);
+  run_->PressButton(1);
+  WaitForFrames(3);
+  QueueBetweenPasses({{MouseStep::kMove, 255, 35}, {MouseStep::kRelease}});
+  WaitForFrames(2);
+  EXPECT_GE(Calls().size(), 3u);
+  EXPECT_EQ(Calls().size(), HeldFrames());  // one call for each pass that saw the button held
+
+  struct Case {
+    const char* what;
+    std::vector<MouseStep> steps;
+    std::size_t calls;
+  };
+  const Case cases[] = {
+      {"two clicks", {{MouseStep::kMove, 250, 30}, {MouseStep::kPress}, {MouseStep::kRelease},
+                      {MouseStep::kPress}, {MouseStep::kRelease}}, 1},
+      {"a click, then a press held", {{MouseStep::kPress}, {MouseStep::kRelease},
+                                     {MouseStep::kPress}}, 1},
+      {"a move alone", {{MouseStep::kMove, 240, 20}}, 0},
+  };
+  release_after_pass = true;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::size_t before = Calls().size();
+    QueueBetweenPasses(k.steps);
+    WaitForFrames(2);
+    EXPECT_EQ(Calls().size(), before + k.calls);
+  }
 }
 
 TEST_F(EventLoop, PictureClicksAreRelativeToThePicture) {
