@@ -24,9 +24,9 @@ def first_row(shot):
 
 
 class FastClickTest(unittest.TestCase):
-    # The same program run, window title and typing wait as the test of a whole round.
+    # The same program run and typing wait as the test of a whole round.
     setUp = round_test.WindowedGameTest.setUp
-    title = round_test.WindowedGameTest.title
+    cursor_cell = round_test.WindowedGameTest.cursor_cell
     wait_typed = round_test.WindowedGameTest.wait_typed
 
     def test_a_back_to_back_click_checks_the_guess(self):
@@ -35,8 +35,8 @@ class FastClickTest(unittest.TestCase):
         s.wait_until(lambda: s.screenshot().pixel(8 * 26 + 3, 16 * 7 + 8) != (0, 0, 0),
                      what="the rules screen")
         s.key("space")
-        s.wait_until(lambda: self.title() != "GUI Zintra", what="the secret in the title")
-        secret = self.title()
+        s.wait_until(lambda: s.title() != "GUI Zintra", what="the secret in the title")
+        secret = s.title()
         self.assertIn(secret, self.words)
         s.wait_until(lambda: tile(s.screenshot(), 6, 5) == FIRST_ROUND_TILE, what="the board")
 
