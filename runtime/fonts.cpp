@@ -94,7 +94,7 @@ struct FontPath {
 
 // The system's font for the family that the file name's stem names ("arial.ttf" -> "arial"), or
 // nothing when the system has no font that it accepts as that family or as a stand-in for it.
-std::optional<FontPath> SystemFont(const std::string& file_name) {
+std::optional<FontPath> MatchSystemFont(const std::string& file_name) {
   const std::string stem = std::filesystem::path(file_name).stem().string();
   if (stem.empty() || FcInit() == FcFalse) return std::nullopt;
   Store().fontconfig_started = true;
@@ -144,6 +144,15 @@ std::optional<FontPath> SystemFont(const std::string& file_name) {
   }
   FcPatternDestroy(match);
   return found;
+}
+
+// The same, asked of fontconfig once per name: a program loads one font at many heights, and
+// each match costs about half a millisecond.
+std::optional<FontPath> SystemFont(const std::string& file_name) {
+  static std::map<std::string, std::optional<FontPath>> matched;
+  auto known = matched.find(file_name);
+  if (known == matched.end()) known = matched.emplace(file_name, MatchSystemFont(file_name)).first;
+  return known->second;
 }
 
 std::optional<FontPath> FindFontFile(const std::string& name) {
