@@ -633,7 +633,7 @@ bool TakeRequests() {
     std::lock_guard lock(shared.mutex);
     if (shared.program_done) return false;
     if (shared.frame_pending) {
-      frame = shared.frame;
+      frame = std::move(shared.frame);
       changed = shared.frame_changed;
       shared.frame_pending = false;
     }
