@@ -61,26 +61,13 @@ class WindowedGameTest(unittest.TestCase):
         pass, so typing can run ahead of it; the cursor bar then stands in the sixth cell."""
         self.s.wait_equal(lambda: self.cursor_cell(turn), 6, what=f"five letters in box {turn}")
 
-    def check_guess(self, turn):
-        """A click on "Check Guess" as a player makes it: the button held for a moment. The
-        event loop looks at the newest mouse state once a pass, so a click that begins and ends
-        between two passes (a program kept waiting by a busy machine) is not seen. A Left key
-        after the click tells which it was: a seen click has given the button the focus, and
-        the box shows no cursor; else the box keeps the focus and its cursor goes back a cell,
-        and the click is made again once the cursor is back at the end."""
-        s = self.s
-        for _ in range(10):
-            s.mouse_down(500, 300)
-            time.sleep(0.08)
-            s.mouse_up()
-            s.key("Left")
-            cell = s.wait_for(lambda: self.cursor_cell(turn), lambda c: c != 6,
-                              what=f"the click or the Left key to be taken (cursor of box {turn})")
-            if cell is None:
-                return
-            s.key("End")
-            self.wait_typed(turn)
-        self.fail("no click on Check Guess was seen")
+    def check_guess(self):
+        """A click on "Check Guess" as a player makes it: the button held for a moment. (A
+        click that begins and ends between two passes of the event loop counts as well; the
+        fast-click test covers that.)"""
+        self.s.mouse_down(500, 300)
+        time.sleep(0.08)  # how long a player holds the button, not a wait for the program
+        self.s.mouse_up()
 
     def test_a_round(self):
         s = self.s
@@ -99,7 +86,7 @@ class WindowedGameTest(unittest.TestCase):
         s.key("Tab")
         s.type(guess)
         self.wait_typed(1)
-        self.check_guess(1)
+        self.check_guess()
         expected = [m or FIRST_ROUND_TILE for m in score(guess, secret)]
         s.wait_equal(lambda: [tile(s.screenshot(), 1, j) for j in range(1, 6)], expected,
                      what=f"the tiles of {guess} against {secret}")
@@ -108,7 +95,7 @@ class WindowedGameTest(unittest.TestCase):
         s.key("Tab", "Tab")
         s.type(secret)
         self.wait_typed(2)
-        self.check_guess(2)
+        self.check_guess()
         shot = s.wait_pixel(362, 318, MESSAGE_TITLE_ROW, what="the message box")
         self.assertEqual([tile(shot, 2, j) for j in range(1, 6)], [GREEN] * 5)
         s.key("Return")
