@@ -5,7 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "runtime/images.h"
+#include "runtime/fonts.h"
 
 namespace bench {
 

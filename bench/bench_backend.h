@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/backend.h"
+#include "runtime/runtime_internal.h"
 
 namespace bench {
 

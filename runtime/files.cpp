@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/display.h"
 #include "runtime/errors.h"
+#include "runtime/program_end.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // Fonts: the built-in 8 by 16 font and TrueType fonts rasterised by FreeType.
+#include "runtime/fonts.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,11 +20,10 @@
 #include <vector>
 
 #include "runtime/builtin_font.h"
-#include "runtime/display.h"
 #include "runtime/errors.h"
+#include "runtime/fonts_internal.h"
 #include "runtime/graphics_internal.h"
-#include "runtime/images.h"
-#include "runtime/text.h"
+#include "runtime/program_end.h"
 
 namespace graphics {
 
@@ -449,3 +450,8 @@ std::int32_t FontCellWidth(FontHandle font) {
 
 std::int32_t FontHeight() { return FontHeight(CurrentFont()); }
 std::int32_t FontCellWidth() { return FontCellWidth(CurrentFont()); }
+
+void ResetGraphics() {
+  graphics::ResetImages();
+  graphics::ResetFonts();
+}

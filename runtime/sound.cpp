@@ -3,6 +3,7 @@
 
 #include "runtime/backend.h"
 #include "runtime/display.h"
+#include "runtime/display_internal.h"
 
 void Beep() {
   RuntimeTurn();

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "runtime/backend.h"
-#include "runtime/display.h"
 #include "runtime/errors.h"
+#include "runtime/program_end.h"
 
 namespace {
 

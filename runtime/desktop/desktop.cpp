@@ -30,12 +30,10 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/backend.h"
 #include "runtime/desktop/dialog.h"
 #include "runtime/desktop/keys.h"
 #include "runtime/desktop/platform.h"
-#include "runtime/errors.h"
-#include "runtime/input.h"
+#include "runtime/runtime_internal.h"
 
 namespace desktop {
 namespace {
@@ -73,7 +71,6 @@ struct Shared {
   bool video_ready = false;  // SDL's video is up (or failed to come up)
   bool video_x11 = false;    // and runs on X11
 
-  bool program_started = false;  // the main routine runs, the runtime's state reset
   bool program_done = false;
   int exit_status = 0;
   bool failed = false;  // no window could be had: the program ends with status 1
@@ -148,30 +145,16 @@ int OnDisplayLost(Display*) {
   _exit(1);
 }
 
-// The window cannot be had: the program ends with status 1. The end is asked for once the main
-// routine runs: a request made before its thread has reset the runtime's state would be lost.
+// The window cannot be had: the program ends with status 1.
 void EndForFailure() {
   {
-    std::unique_lock lock(shared.mutex);
+    std::lock_guard lock(shared.mutex);
     shared.failed = true;
-    shared.changed.wait(lock, [] { return shared.program_started || shared.program_done; });
   }
   RequestProgramEnd(1);
   window_gone.store(true);
   { std::lock_guard lock(shared.mutex); }
   shared.changed.notify_all();
-}
-
-// The program's main routine, run by the runtime on the program thread.
-void (*g_main_routine)() = nullptr;
-
-void RunStartedMainRoutine() {
-  {
-    std::lock_guard lock(shared.mutex);
-    shared.program_started = true;
-  }
-  shared.changed.notify_all();
-  g_main_routine();
 }
 
 // ---- The backend, called on the program thread ---------------------------------------------------
@@ -742,9 +725,7 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   static DesktopBackend backend;
   InstallBackend(&backend);
   // The program starts at once; SDL comes up meanwhile.
-  g_main_routine = main_routine;
-  std::thread program([] {
-    const int status = RunMainRoutine(RunStartedMainRoutine);
+  std::thread program = RunMainRoutine(main_routine, [](int status) {
     {
       std::lock_guard lock(shared.mutex);
       shared.program_done = true;

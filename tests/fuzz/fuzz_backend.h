@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/backend.h"
+#include "runtime/runtime_internal.h"
 
 class FuzzBackend final : public SilentBackend {
  public:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/array.h"
+#include "runtime/program_end.h"
 #include "test_backend.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/errors.h"
+#include "runtime/program_end.h"
 #include "runtime/strings.h"
 #include "test_backend.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/backend.h"
+#include "runtime/runtime_internal.h"
 
 class RecordingBackend final : public SilentBackend {
  public:

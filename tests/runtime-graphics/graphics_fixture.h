@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/backend.h"
+#include "runtime/runtime_internal.h"
 #include "runtime/images.h"
 #include "runtime/text.h"
 
