@@ -38,7 +38,8 @@ class Backend {
   // Opens a document in the desktop's program for its type, without waiting.
   virtual void OpenDocument(const std::string& name) = 0;
 
-  // Plays a tone and returns at once (the runtime does the waiting for a beep).
+  // Plays a tone of `frequency` Hz for `seconds` (the runtime's PlayTone counts clock ticks and
+  // turns them into seconds) and returns at once (the runtime does the waiting for a beep).
   virtual void PlayTone(double frequency, double seconds) = 0;
   // The beep's tone (783.99 Hz for 0.2 s); returns at once. A backend that counts beeps
   // apart from other tones overrides it.
@@ -93,7 +94,7 @@ class SilentBackend : public Backend {
   void PlaceWindow(int, int) override {}
   std::string ReadClipboard() override { return ""; }
   void OpenDocument(const std::string&) override {}
-  void PlayTone(double, double) override {}
+  void PlayTone(double /*frequency*/, double /*seconds*/) override {}
   bool ErrorDialog(int, const std::string&) override { return true; }
   double Now() override { return clock; }
   void Sleep(double seconds) override {

@@ -5,6 +5,13 @@
 #include "runtime/display.h"
 #include "runtime/display_internal.h"
 
+namespace {
+
+// PlayTone's durations are in clock ticks; the backend's in seconds.
+constexpr double kTicksPerSecond = 18.2;
+
+}  // namespace
+
 void Beep() {
   RuntimeTurn();
   CurrentBackend().PlayBeep();
@@ -13,5 +20,5 @@ void Beep() {
 
 void PlayTone(double frequency, double ticks) {
   RuntimeTurn();
-  CurrentBackend().PlayTone(frequency, ticks / 18.2);
+  CurrentBackend().PlayTone(frequency, ticks / kTicksPerSecond);
 }
