@@ -53,6 +53,17 @@ class Files : public ::testing::Test {
     return out;
   }
 
+  // How many kilobytes the process's peak resident memory grows by while `read` runs.
+  template <class Read>
+  static long PeakGrowthKb(Read read) {
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    read();
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    return after.ru_maxrss - before.ru_maxrss;
+  }
+
   fs::path dir_;
 };
 
@@ -118,19 +129,17 @@ TEST_F(Files, AHugeFileCostsOnlyTheItemsRead) {
   RecordingBackend backend;
   const std::string path = Write("crane\r\nslate\r\n");
   fs::resize_file(path, std::uintmax_t(1) << 30);
-  rusage before{};
-  ::getrusage(RUSAGE_SELF, &before);
-  OpenFile(path, FileMode::kInput, 1);
   std::string first, second;
-  ReadFileItem(1, first);
-  ReadFileItem(1, second);
-  EXPECT_EQ(EndOfFile(1), kFalse);
-  CloseFile(1);
-  rusage after{};
-  ::getrusage(RUSAGE_SELF, &after);
+  const long growth = PeakGrowthKb([&] {
+    OpenFile(path, FileMode::kInput, 1);
+    ReadFileItem(1, first);
+    ReadFileItem(1, second);
+    EXPECT_EQ(EndOfFile(1), kFalse);
+    CloseFile(1);
+  });
   EXPECT_EQ(first, "crane");
   EXPECT_EQ(second, "slate");
-  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+  EXPECT_LT(growth, 64 * 1024) << "kilobytes more at the peak";
   EXPECT_TRUE(backend.errors.empty());
 }
 
@@ -182,17 +191,14 @@ TEST_F(Files, AFileWithoutSeparatorsEndsAtTheLimitWithoutTakingTheMemory) {
   RecordingBackend backend;
   const std::string path = Write("");
   fs::resize_file(path, std::uintmax_t(256) << 20);
-  rusage before{};
-  ::getrusage(RUSAGE_SELF, &before);
-  OpenFile(path, FileMode::kInput, 1);
   std::string item = "kept";
-  EXPECT_THROW(ReadFileItem(1, item), ProgramEnd);
-  rusage after{};
-  ::getrusage(RUSAGE_SELF, &after);
+  const long growth = PeakGrowthKb([&] {
+    OpenFile(path, FileMode::kInput, 1);
+    EXPECT_THROW(ReadFileItem(1, item), ProgramEnd);
+  });
   EXPECT_EQ(backend.fatal, std::vector<int>{257});
   EXPECT_EQ(item, "kept");
-  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 2 * long(kMaxFileItemBytes >> 10))
-      << "kilobytes more at the peak";
+  EXPECT_LT(growth, 2 * long(kMaxFileItemBytes >> 10)) << "kilobytes more at the peak";
 }
 
 TEST_F(Files, ReadPastTheEndGivesEmptyItemAndError62) {
