@@ -147,9 +147,8 @@ bool TakeItem(InputFile& f, std::string& item) {
   return f.TakeUntil(EndsItem, [&](std::string_view bytes) {
     const std::size_t kept = bytes.find_last_not_of(" \t") + 1;  // 0 when all blanks
     if (kept > 0) {
-      if (!blanks_fit || !AppendWithin(item, blanks) || !AppendWithin(item, bytes.substr(0, kept))) {
-        return false;
-      }
+      if (!blanks_fit || !AppendWithin(item, blanks)) return false;
+      if (!AppendWithin(item, bytes.substr(0, kept))) return false;
       blanks.clear();
       blanks_fit = true;
     }
