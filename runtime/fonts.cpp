@@ -243,12 +243,25 @@ bool GlyphsHaveShapes(FT_Face face) {
   return true;
 }
 
-// Whether the sized face can draw text. A font file cut short can still open: FreeType leaves
-// out the tables that pass the end of the file, and every glyph then loads without an error as
-// an empty shape, so all text would be blank. So the glyphs must have shapes (looked at once
-// for a scalable face, at its first height, as its shapes do not depend on the height), and
-// "W", whose advance sizes a cell, must render.
+// Whether the face's character map gives each letter A to Z and a to z (and so "W", whose
+// advance sizes a cell) a glyph of its own. A font made for another script maps them to none,
+// and every letter would be drawn as its missing-glyph shape.
+bool MapsLetters(FT_Face face) {
+  for (char first : {'A', 'a'}) {
+    for (char letter = first; letter < first + 26; ++letter) {
+      if (FT_Get_Char_Index(face, FT_ULong(letter)) == 0) return false;
+    }
+  }
+  return true;
+}
+
+// Whether the sized face can draw text. Its character map must give the letters glyphs. A font
+// file cut short can still open: FreeType leaves out the tables that pass the end of the file,
+// and every glyph then loads without an error as an empty shape, so all text would be blank.
+// So the glyphs must have shapes (looked at once for a scalable face, at its first height, as
+// its shapes do not depend on the height), and "W", whose advance sizes a cell, must render.
 bool DrawsText(Font& font, int face_index) {
+  if (!MapsLetters(font.face)) return false;
   const bool scalable = FT_IS_SCALABLE(font.face);
   if (!scalable || font.file->drawing_faces.count(face_index) == 0) {
     if (!GlyphsHaveShapes(font.face)) return false;

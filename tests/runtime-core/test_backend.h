@@ -18,6 +18,7 @@ class RecordingBackend final : public SilentBackend {
   ~RecordingBackend() override { InstallBackend(nullptr); }
 
   std::vector<int> errors;
+  std::vector<int> fatal;    // errors that end the program without asking (257)
   std::deque<bool> answers;  // used in order; Yes when none is left
 
   bool ErrorDialog(int code, const std::string&) override {
@@ -27,5 +28,6 @@ class RecordingBackend final : public SilentBackend {
     answers.pop_front();
     return yes;
   }
+  void ShowFatalError(int code, const std::string&) override { fatal.push_back(code); }
   void WaitForInput(double) override {}
 };
