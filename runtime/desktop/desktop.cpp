@@ -879,7 +879,8 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   sigemptyset(&broken_pipe.sa_mask);
   sigaction(SIGPIPE, &broken_pipe, nullptr);
 
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the screen is drawn in software
+  // On X11 the window is drawn in software, into SDL's own window surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");        // signals end the process as usual
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -908,6 +909,11 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   }
   const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
   const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  if (video && !x11) {
+    // Elsewhere (Wayland) SDL has no window surface of its own: it keeps one in a texture of
+    // its renderer, which the hint above would turn off.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+  }
   if (x11) {
     video = ChooseWindowVisual();
     SDL_SetEventFilter(KeepWindowDestruction, nullptr);
