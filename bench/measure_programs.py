@@ -14,6 +14,8 @@ Run it with /usr/bin/python3: it speaks X through python3-xlib (Debian's package
   between them so that the keys fall at any point of the program's frame schedule.
 - idle CPU: user + system time of the process over 10 s without input, for gui-zintra with the
   board shown and for zintra3 waiting for Enter, in percent of one core.
+- message box CPU: the same for gui-zintra with a refusal's message box open and untouched (a
+  word that is not in the word list, checked with a click on "Check Guess").
 - peak resident memory: VmHWM of each program after its idle stretch, and beside it RssAnon,
   the program's own anonymous memory (VmHWM also counts the pages of shared libraries that the
   program has touched).
@@ -25,7 +27,7 @@ turns, so that a change of the machine's load falls on all of them alike.
 
 Prints one JSON object of lists, one value per run (typing: per letter): floor_start_ms,
 gui_start_ms, zintra3_start_ms, board_ms, key_ms, gui_idle_cpu, zintra3_idle_cpu, gui_rss_mb,
-zintra3_rss_mb, gui_anon_mb, zintra3_anon_mb.
+zintra3_rss_mb, gui_anon_mb, zintra3_anon_mb, gui_message_cpu.
 
 Usage: measure_programs.py GUI_ZINTRA ZINTRA3 FLOOR DATA_DIR [--runs N] [--idle-runs N]
 """
@@ -60,6 +62,10 @@ CURSOR_BAR = (136, 136, 136)
 CELL_X, CELL_SPAN = 24, 29       # the first guess box: where its cells start, their width
 LETTER_BAND = (45, 85)           # rows of the box that its letters cover
 LETTERS = "crane"
+CHECK_GUESS = (500, 300)         # inside the "Check Guess" button
+NOT_A_WORD = "q"                 # typed over the last letter: "cranq" is refused
+MESSAGE_TITLE_ROW = (225, 225, 255)
+MESSAGE_PROBE = (362, 318)       # on the title row of a one-line message box
 IDLE_SECONDS = 10.0
 TIMEOUT = 30.0
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -207,6 +213,17 @@ class ProgramRun:
         xtest.fake_input(self.conn, X.KeyRelease, code)
         self.conn.sync()
 
+    def click(self, x, y):
+        """A left click at window pixel (x, y), the button held for a moment as a player holds
+        it."""
+        place = self.window.translate_coords(self.conn.screen().root, x, y)
+        xtest.fake_input(self.conn, X.MotionNotify, x=place.x, y=place.y)
+        xtest.fake_input(self.conn, X.ButtonPress, 1)
+        self.conn.sync()
+        time.sleep(0.08)
+        xtest.fake_input(self.conn, X.ButtonRelease, 1)
+        self.conn.sync()
+
     def close_window(self):
         """WM_DELETE_WINDOW, as a window manager's close button; then waits for the exit."""
         protocols = self.conn.intern_atom("WM_PROTOCOLS")
@@ -239,12 +256,18 @@ def status_mb(pid, field):
     return float("nan")
 
 
-def idle_and_memory(pid):
-    time.sleep(1.0)   # let start-up work finish
+def cpu_percent(pid):
+    """CPU use of the process over IDLE_SECONDS, in percent of one core, after a second for
+    the work of the step before to finish."""
+    time.sleep(1.0)
     start_cpu, start = cpu_seconds(pid), time.monotonic()
     time.sleep(IDLE_SECONDS)
     used, elapsed = cpu_seconds(pid) - start_cpu, time.monotonic() - start
-    return {"idle_cpu": 100.0 * used / elapsed, "rss_mb": status_mb(pid, "VmHWM"),
+    return 100.0 * used / elapsed
+
+
+def idle_and_memory(pid):
+    return {"idle_cpu": cpu_percent(pid), "rss_mb": status_mb(pid, "VmHWM"),
             "anon_mb": status_mb(pid, "RssAnon")}
 
 
@@ -307,6 +330,14 @@ def gui_run(program, data_dir, measure_idle):
             result["key_ms"].append(1000.0 * (shown - start))
         if measure_idle:
             result.update(idle_and_memory(run.process.pid))
+            # A word the game refuses: its message box stays open, untouched.
+            run.key("BackSpace")
+            run.key(NOT_A_WORD)
+            time.sleep(0.1)   # both keys worked off, one key hit a pass
+            run.click(*CHECK_GUESS)
+            run.wait_until(lambda: run.pixel(*MESSAGE_PROBE) == MESSAGE_TITLE_ROW,
+                           "the refusal's message box")
+            result["message_cpu"] = cpu_percent(run.process.pid)
         run.close_window()
     return result
 
@@ -342,7 +373,8 @@ def main():
 
     out = {k: [] for k in ("floor_start_ms", "gui_start_ms", "zintra3_start_ms", "board_ms",
                            "key_ms", "gui_idle_cpu", "zintra3_idle_cpu", "gui_rss_mb",
-                           "zintra3_rss_mb", "gui_anon_mb", "zintra3_anon_mb")}
+                           "zintra3_rss_mb", "gui_anon_mb", "zintra3_anon_mb",
+                           "gui_message_cpu")}
     for i in range(max(args.runs, args.idle_runs)):
         idle = i < args.idle_runs
         out["floor_start_ms"].append(floor_run(floor))
@@ -350,7 +382,7 @@ def main():
         out["gui_start_ms"].append(r["start_ms"])
         out["board_ms"].append(r["board_ms"])
         out["key_ms"].extend(r["key_ms"])
-        for name in ("idle_cpu", "rss_mb", "anon_mb"):
+        for name in ("idle_cpu", "rss_mb", "anon_mb", "message_cpu"):
             if name in r:
                 out["gui_" + name].append(r[name])
         r = clipboard_run(zintra3, data_dir, idle)

@@ -22,7 +22,10 @@ constexpr std::uint64_t kNeverPresented = std::numeric_limits<std::uint64_t>::ma
 
 struct DisplayState {
   bool automatic = true;
+  // The screen's generation when it last equalled the frame presented last, and that frame.
   std::uint64_t presented_generation = kNeverPresented;
+  std::shared_ptr<const Frame> presented;
+  const Backend* presented_to = nullptr;  // the backend that it went to
   double last_auto_present = -std::numeric_limits<double>::infinity();
   bool schedule_started = false;
   double next_slot = 0;
@@ -30,13 +33,15 @@ struct DisplayState {
 
 DisplayState g_display;
 
-// Frames that the backend has let go of, kept for the next presentations: a kept frame is
-// brought up to date by copying only what changed on the screen since it was taken, which is
-// far less than a whole screen when a program repaints one control at a time. A frame comes
-// back here (on whichever thread drops it last) only when nobody holds it any more. The pool is
-// never destroyed, as frames may come back while the process ends.
+// Frames that the backend and the presentation have let go of, kept for the next
+// presentations: a kept frame is brought up to date by copying only what changed on the screen
+// since it was taken, which is far less than a whole screen when a program repaints one control
+// at a time, and no frame's pixels are allocated afresh while frames go round. A frame comes
+// back here (on whichever thread drops it last) only when nobody holds it any more: the window
+// may hold one frame and have another waiting, and the presentation holds the last one it
+// presented. The pool is never destroyed, as frames may come back while the process ends.
 struct FramePool {
-  static constexpr std::size_t kKept = 1;
+  static constexpr std::size_t kKept = 2;
   std::mutex mutex;
   std::vector<std::unique_ptr<Frame>> free;
 };
@@ -66,17 +71,35 @@ std::unique_ptr<Frame> TakeFrame() {
   return frame;
 }
 
+// Presents the screen. What changed is what differs from the frame presented last, within
+// what drawing touched since then; a screen whose pixels equal that frame's sends nothing.
 void Present() {
+  DisplayState& d = g_display;
+  Backend& backend = CurrentBackend();
+  // A backend that has not shown the last frame gets the whole screen.
+  const bool shown = d.presented && d.presented_to == &backend;
+  ScreenArea changed = ScreenChangedSince(shown ? d.presented_generation : 0);
+  if (shown) {
+    changed = ScreenDifferenceWithin(d.presented->width, d.presented->height,
+                                     d.presented->pixels, changed);
+    if (changed.width <= 0 || changed.height <= 0) {
+      d.presented_generation = ScreenGeneration();
+      return;
+    }
+  }
   std::unique_ptr<Frame> frame = TakeFrame();
   frame->generation =
       RefreshScreenCopy(frame->width, frame->height, frame->pixels, frame->generation);
-  frame->changed = ScreenChangedSince(g_display.presented_generation);
-  g_display.presented_generation = frame->generation;
+  frame->changed = changed;
+  d.presented_generation = frame->generation;
   if (frame->width <= 0 || frame->height <= 0) {
     ReturnFrame(frame.release());
+    d.presented.reset();
     return;
   }
-  CurrentBackend().Present(std::shared_ptr<const Frame>(frame.release(), ReturnFrame));
+  d.presented = std::shared_ptr<const Frame>(frame.release(), ReturnFrame);
+  d.presented_to = &backend;
+  backend.Present(d.presented);
 }
 
 bool ScreenChanged() { return ScreenGeneration() != g_display.presented_generation; }

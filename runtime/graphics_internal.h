@@ -20,6 +20,13 @@ struct Image {
   std::int32_t cursor_row = 1;  // text row from 1
   std::int32_t cursor_x = 0;    // pixel column where the next character goes
   bool blending = true;
+  // A number that changes with every change of the pixels (Touched) and that no other image
+  // and no other state of this one has had: what was learnt about the pixels holds while it
+  // stays. Kept up to date by Touched, which takes the image as it is changed.
+  mutable std::uint64_t version = 0;
+  // Whether every pixel is opaque, as found when the version was `opaque_version`.
+  mutable std::uint64_t opaque_version = 0;
+  mutable bool opaque = false;
 
   ArgbColor* Row(std::int32_t y) { return pixels.data() + std::size_t(y) * std::size_t(width); }
 };
@@ -35,8 +42,8 @@ bool SizeAllowed(std::int64_t width, std::int64_t height);
 // A new off-screen image with the default drawing state holding the given pixels; -1 when the
 // size is not allowed.
 ImageHandle AdoptPixels(std::int32_t width, std::int32_t height, std::vector<ArgbColor>&& pixels);
-// To be called after changing an image's pixels: keeps the screen's generation count and the
-// record of what changed on it. Without a rectangle the whole image counts as changed; with one
+// To be called after changing an image's pixels: keeps the image's version, the screen's
+// generation count and the record of what changed on it. Without a rectangle the whole image counts as changed; with one
 // (inclusive corners in any order, clipped here) only the pixels in it may have changed.
 void Touched(const Image& image);
 void Touched(const Image& image, std::int32_t x1, std::int32_t y1, std::int32_t x2,

@@ -65,11 +65,50 @@ struct Images {
   ImageHandle source = kScreen;
   std::uint64_t generation = 0;
   ScreenDamage damage;
+  std::uint64_t last_version = 0;  // the newest image version given out
+  // The screen showed the whole of `source` 1:1 (put unblended, or opaque) at `generation`, and
+  // the source has not changed since (its version): putting it there again has to look only at
+  // what changed on the screen after that generation.
+  struct {
+    const Image* source = nullptr;
+    std::uint64_t version = 0;
+    std::uint64_t generation = 0;
+  } screen_copy;
 };
 
 Images& State() {
   static Images images;
   return images;
+}
+
+std::uint64_t NewVersion() { return ++State().last_version; }
+
+// Moves the changes recorded since the last call into the record of changes by generation.
+void RecordPendingDamage() {
+  Images& s = State();
+  ScreenDamage& d = s.damage;
+  if (d.pending.Empty()) return;
+  if (d.entries.size() == ScreenDamage::kEntries) {
+    d.forgotten_through = d.entries.front().generation;
+    d.entries.erase(d.entries.begin());
+  }
+  d.entries.push_back(ScreenDamage::Entry{s.generation, d.pending});
+  d.pending = DamageRect{};
+}
+
+// What changed on the screen after `generation`, as recorded (RecordPendingDamage first).
+DamageRect ChangesSince(std::uint64_t generation) {
+  const Images& s = State();
+  const ScreenDamage& d = s.damage;
+  DamageRect changed;
+  if (generation == 0 || generation <= d.forgotten_through || generation > s.generation) {
+    changed.whole = true;
+    return changed;
+  }
+  for (const ScreenDamage::Entry& e : d.entries) {
+    if (e.generation > generation) changed.Add(e.rect);
+  }
+  return changed;
 }
 
 Image& Screen() {
@@ -80,6 +119,7 @@ Image& Screen() {
     s.default_screen->width = kDefaultScreenWidth;
     s.default_screen->height = kDefaultScreenHeight;
     s.default_screen->pixels.assign(std::size_t(kDefaultScreenWidth) * kDefaultScreenHeight, 0);
+    s.default_screen->version = NewVersion();
     s.damage.pending.whole = true;
   }
   return *s.default_screen;
@@ -113,6 +153,7 @@ ImageHandle Register(std::unique_ptr<Image> image) {
   ImageHandle handle = s.next_handle;
   s.next_handle = s.next_handle == INT_MIN ? -2 : s.next_handle - 1;
   while (s.by_handle.count(s.next_handle) != 0) --s.next_handle;
+  image->version = NewVersion();
   s.by_handle.emplace(handle, std::move(image));
   return handle;
 }
@@ -195,16 +236,108 @@ void ScaledPut(const Image& src, Image& dst, std::int32_t x1, std::int32_t y1, s
   CopyMapped(src, dst, std::int32_t(vx0), std::int32_t(vy0), columns, rows);
 }
 
-void Put(const Image& src, Image& dst, std::int32_t x, std::int32_t y) {
-  std::vector<std::int32_t> columns(std::size_t(src.width)), rows(std::size_t(src.height));
-  for (std::int32_t i = 0; i < src.width; ++i) columns[std::size_t(i)] = i;
-  for (std::int32_t j = 0; j < src.height; ++j) rows[std::size_t(j)] = j;
-  if (&src == &dst) {
-    Image copy = src;  // overlapping copy within one image
-    CopyMapped(copy, dst, x, y, columns, rows);
-  } else {
-    CopyMapped(src, dst, x, y, columns, rows);
+// Whether every pixel of the image is opaque, as far as known without looking.
+bool KnownOpaque(const Image& image) {
+  return image.opaque && image.opaque_version == image.version && image.version != 0;
+}
+
+// Whether every pixel of the image is opaque; looked at once for each version of the pixels.
+bool Opaque(const Image& image) {
+  if (image.opaque_version != image.version || image.version == 0) {
+    image.opaque = std::all_of(image.pixels.begin(), image.pixels.end(),
+                               [](ArgbColor p) { return (p >> 24) == 0xFF; });
+    image.opaque_version = image.version;
   }
+  return image.opaque;
+}
+
+// Whether blending each pixel over itself leaves it as it is: every alpha is 0 or 255. In
+// blocks of a fixed length, which the compiler turns into vector code.
+bool BlendsOverItselfUnchanged(const ArgbColor* pixels, std::size_t n) {
+  constexpr std::size_t kBlock = 16;
+  std::uint32_t translucent = 0;  // alpha + 1 is 1 or 256 exactly when alpha is 0 or 255
+  std::size_t i = 0;
+  for (; i + kBlock <= n && translucent == 0; i += kBlock) {
+    for (std::size_t k = 0; k < kBlock; ++k) translucent |= ((pixels[i + k] >> 24) + 1) & 0xFEu;
+  }
+  for (; i < n; ++i) translucent |= ((pixels[i] >> 24) + 1) & 0xFEu;
+  return translucent == 0;
+}
+
+// Copies src 1:1 onto dst with its top-left corner at (left, top), clipped to dst and to
+// `within` (destination pixels), blended when dst blends. A row that the copy would leave as it
+// is (the same pixels already there) is not written, and only the rows that changed count as
+// touched: putting an image back where it already shows costs a comparison and changes
+// nothing.
+void CopyUnscaled(const Image& src, Image& dst, std::int32_t left, std::int32_t top,
+                  const DamageRect& within) {
+  std::int64_t x0 = std::max<std::int64_t>(0, -std::int64_t(left));
+  std::int64_t x1 = std::min<std::int64_t>(src.width, std::int64_t(dst.width) - left);
+  std::int64_t y0 = std::max<std::int64_t>(0, -std::int64_t(top));
+  std::int64_t y1 = std::min<std::int64_t>(src.height, std::int64_t(dst.height) - top);
+  if (!within.whole) {
+    x0 = std::max<std::int64_t>(x0, std::int64_t(within.x1) - left);
+    x1 = std::min<std::int64_t>(x1, std::int64_t(within.x2) + 1 - left);
+    y0 = std::max<std::int64_t>(y0, std::int64_t(within.y1) - top);
+    y1 = std::min<std::int64_t>(y1, std::int64_t(within.y2) + 1 - top);
+  }
+  if (x0 >= x1 || y0 >= y1) return;
+  const std::size_t n = std::size_t(x1 - x0);
+  // Blending an opaque pixel gives the pixel itself. Whether the whole source is opaque is
+  // worth finding out when the whole of it is put (at most once for each of its versions).
+  const bool whole_source = x0 == 0 && y0 == 0 && x1 == src.width && y1 == src.height;
+  const bool blend = dst.blending && !(whole_source ? Opaque(src) : KnownOpaque(src));
+  std::int64_t first_changed = -1, last_changed = -1;
+  for (std::int64_t j = y0; j < y1; ++j) {
+    EndIfRequested();
+    const ArgbColor* from = src.pixels.data() + std::size_t(j) * std::size_t(src.width) + x0;
+    ArgbColor* to = dst.Row(std::int32_t(top + j)) + (left + x0);
+    if (std::equal(from, from + n, to) && (!blend || BlendsOverItselfUnchanged(from, n))) {
+      continue;
+    }
+    if (blend) {
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t alpha = from[i] >> 24;
+        if (alpha == 0xFF) {
+          to[i] = from[i];
+        } else if (alpha != 0) {
+          to[i] = BlendOver(from[i], to[i]);
+        }
+      }
+    } else {
+      std::copy_n(from, n, to);
+    }
+    if (first_changed < 0) first_changed = j;
+    last_changed = j;
+  }
+  if (first_changed < 0) return;
+  Touched(dst, std::int32_t(left + x0), std::int32_t(top + first_changed),
+          std::int32_t(left + x1 - 1), std::int32_t(top + last_changed));
+}
+
+void Put(const Image& src, Image& dst, std::int32_t x, std::int32_t y) {
+  DamageRect everywhere;
+  everywhere.whole = true;
+  if (&src == &dst) {
+    const Image copy = src;  // overlapping copy within one image
+    CopyUnscaled(copy, dst, x, y, everywhere);
+    return;
+  }
+  // The whole screen from an image that it showed whole before: only what changed on the
+  // screen since then can differ from the image.
+  const bool covers_screen = x == 0 && y == 0 && src.width == dst.width &&
+                             src.height == dst.height && IsScreen(dst) &&
+                             (!dst.blending || Opaque(src));
+  if (!covers_screen) {
+    CopyUnscaled(src, dst, x, y, everywhere);
+    return;
+  }
+  Images& s = State();
+  RecordPendingDamage();
+  const bool shown = s.screen_copy.source == &src && s.screen_copy.version == src.version;
+  CopyUnscaled(src, dst, 0, 0, shown ? ChangesSince(s.screen_copy.generation) : everywhere);
+  RecordPendingDamage();
+  s.screen_copy = {&src, src.version, s.generation};
 }
 
 // A line between integer points, both included, clipped: the pixel of each step along the
@@ -264,6 +397,7 @@ Image& Destination() {
 }
 
 void Touched(const Image& image) {
+  image.version = NewVersion();
   if (!IsScreen(image)) return;
   Images& s = State();
   ++s.generation;
@@ -272,6 +406,7 @@ void Touched(const Image& image) {
 
 void Touched(const Image& image, std::int32_t x1, std::int32_t y1, std::int32_t x2,
              std::int32_t y2) {
+  image.version = NewVersion();
   if (!IsScreen(image)) return;
   Images& s = State();
   ++s.generation;
@@ -286,6 +421,7 @@ void Touched(const Image& image, std::int32_t x1, std::int32_t y1, std::int32_t 
 }
 
 void TouchedWithin(const Image& image) {
+  image.version = NewVersion();
   if (IsScreen(image)) ++State().generation;
 }
 
@@ -556,6 +692,16 @@ void DisableBlending(ImageHandle image) {
 
 TruthValue BlendingOn() { return Truth(graphics::Destination().blending); }
 
+bool PutCoversImage(ImageHandle source, ImageHandle destination) {
+  const Image* src = FindImage(source);
+  const Image* dst = FindImage(destination);
+  if (src == nullptr || dst == nullptr || src->width != dst->width ||
+      src->height != dst->height) {
+    return false;
+  }
+  return !dst->blending || graphics::Opaque(*src);
+}
+
 void SetColors(ArgbColor foreground) { graphics::Destination().foreground = foreground; }
 
 void SetColors(ArgbColor foreground, ArgbColor background) {
@@ -615,42 +761,10 @@ ImageSnapshot SnapshotImage(ImageHandle image) {
 
 std::uint64_t ScreenGeneration() { return State().generation; }
 
-namespace {
-
-// Moves the changes recorded since the last call into the record of changes by generation.
-void RecordPendingDamage() {
-  graphics::Images& s = State();
-  graphics::ScreenDamage& d = s.damage;
-  if (d.pending.Empty()) return;
-  if (d.entries.size() == graphics::ScreenDamage::kEntries) {
-    d.forgotten_through = d.entries.front().generation;
-    d.entries.erase(d.entries.begin());
-  }
-  d.entries.push_back(graphics::ScreenDamage::Entry{s.generation, d.pending});
-  d.pending = graphics::DamageRect{};
-}
-
-// What changed on the screen after `generation`, as recorded (RecordPendingDamage first).
-graphics::DamageRect ChangesSince(std::uint64_t generation) {
-  const graphics::Images& s = State();
-  const graphics::ScreenDamage& d = s.damage;
-  graphics::DamageRect changed;
-  if (generation == 0 || generation <= d.forgotten_through || generation > s.generation) {
-    changed.whole = true;
-    return changed;
-  }
-  for (const graphics::ScreenDamage::Entry& e : d.entries) {
-    if (e.generation > generation) changed.Add(e.rect);
-  }
-  return changed;
-}
-
-}  // namespace
-
 ScreenArea ScreenChangedSince(std::uint64_t generation) {
-  RecordPendingDamage();
+  graphics::RecordPendingDamage();
   const Image& screen = graphics::Screen();
-  const graphics::DamageRect changed = ChangesSince(generation);
+  const graphics::DamageRect changed = graphics::ChangesSince(generation);
   if (changed.whole) return ScreenArea{0, 0, screen.width, screen.height};
   if (changed.Empty()) return ScreenArea{};
   const std::int32_t x1 = std::max(changed.x1, 0);
@@ -665,8 +779,8 @@ std::uint64_t RefreshScreenCopy(std::int32_t& width, std::int32_t& height,
                                 std::vector<ArgbColor>& pixels, std::uint64_t copied_generation) {
   graphics::Images& s = State();
   const Image& screen = graphics::Screen();
-  RecordPendingDamage();
-  graphics::DamageRect changed = ChangesSince(copied_generation);
+  graphics::RecordPendingDamage();
+  graphics::DamageRect changed = graphics::ChangesSince(copied_generation);
   if (width != screen.width || height != screen.height || pixels.size() != screen.pixels.size()) {
     changed.whole = true;
   }
@@ -684,6 +798,38 @@ std::uint64_t RefreshScreenCopy(std::int32_t& width, std::int32_t& height,
   return s.generation;
 }
 
+ScreenArea ScreenDifferenceWithin(std::int32_t width, std::int32_t height,
+                                  const std::vector<ArgbColor>& pixels, ScreenArea area) {
+  const Image& screen = graphics::Screen();
+  if (width != screen.width || height != screen.height ||
+      pixels.size() != screen.pixels.size()) {
+    return area;
+  }
+  const std::int32_t x1 = std::max(area.x, 0);
+  const std::int32_t y1 = std::max(area.y, 0);
+  const std::int32_t x2 = std::min(area.x + area.width, screen.width);  // exclusive
+  const std::int32_t y2 = std::min(area.y + area.height, screen.height);
+  // What differs so far: columns left..right - 1, rows top..bottom - 1.
+  std::int32_t left = x2, right = x1, top = y2, bottom = y1;
+  for (std::int32_t y = y1; y < y2; ++y) {
+    const std::size_t row = std::size_t(y) * std::size_t(screen.width);
+    const ArgbColor* now = screen.pixels.data() + row;
+    const ArgbColor* was = pixels.data() + row;
+    if (std::equal(now + x1, now + x2, was + x1)) continue;
+    // Only the columns outside those found already need a closer look.
+    std::int32_t from = x1;
+    while (from < left && now[from] == was[from]) ++from;
+    std::int32_t to = x2;
+    while (to > right && now[to - 1] == was[to - 1]) --to;
+    left = std::min(left, from);
+    right = std::max(right, to);
+    top = std::min(top, y);
+    bottom = y + 1;
+  }
+  if (top >= bottom) return ScreenArea{};
+  return ScreenArea{left, top, right - left, bottom - top};
+}
+
 void graphics::ResetImages() {
   auto& s = State();
   s.by_handle.clear();
@@ -694,4 +840,5 @@ void graphics::ResetImages() {
   s.source = kScreen;
   ++s.generation;  // whatever was presented is stale now
   s.damage.pending.whole = true;
+  s.screen_copy = {};
 }

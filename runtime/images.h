@@ -95,3 +95,12 @@ std::uint64_t RefreshScreenCopy(std::int32_t& width, std::int32_t& height,
 // The part of the screen that changed after `generation` (an earlier ScreenGeneration()): the
 // whole screen when that generation is too old for the record of changes or is 0.
 ScreenArea ScreenChangedSince(std::uint64_t generation);
+// The smallest area within `area` where the screen differs from `pixels`, a picture of width x
+// height (row by row, as RefreshScreenCopy makes it); empty when they agree there. A picture of
+// another size differs in the whole area.
+ScreenArea ScreenDifferenceWithin(std::int32_t width, std::int32_t height,
+                                  const std::vector<ArgbColor>& pixels, ScreenArea area);
+// Whether PutImage(source, destination) of two images of one size sets every pixel of the
+// destination whatever it held before: the destination does not blend, or every pixel of the
+// source is opaque. Then clearing the destination just before such a put changes nothing.
+bool PutCoversImage(ImageHandle source, ImageHandle destination);

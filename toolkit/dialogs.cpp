@@ -4,6 +4,8 @@
 // Each dialog runs its own loop over a frozen copy of the drawing image, draws its box image
 // on top of it, and gives back the screen and the drawing state exactly when it closes. It
 // returns only once the left mouse button is up, so the closing click reaches no control.
+#include <optional>
+
 #include "toolkit/message_lines.h"
 #include "toolkit/quillet.h"
 
@@ -57,6 +59,9 @@ struct DialogBox {
   std::int32_t y = 0;
   std::int32_t drawn_x = 0;
   std::int32_t drawn_y = 0;
+  // Putting the copy back sets every pixel of the target (an opaque copy, or a target that
+  // does not blend): clearing the target first would change nothing.
+  bool copy_covers = false;
 };
 
 // The latest mouse position (rounded) and left button.
@@ -79,6 +84,28 @@ Pointer ReadPointer() {
   return p;
 }
 
+// Empties the mouse queue and gives the latest pointer. A click whose press and release both
+// come within the drain (a very fast click, or synthetic input) would leave the latest event
+// with the button up: it counts as the button held at the press's position. A press seen
+// before the drain began has been handled while held, so its release makes no click.
+Pointer DrainToPointer() {
+  bool down = MouseButton(1) != 0;
+  std::optional<Pointer> press;  // a press within the drain, not released yet
+  std::optional<Pointer> click;  // the newest press released within the drain
+  while (NextMouseEvent() != 0) {
+    const Pointer p = ReadPointer();
+    if (p.left != 0 && !down) {
+      press = p;
+    } else if (p.left == 0 && down && press) {
+      click = press;
+      press.reset();
+    }
+    down = p.left != 0;
+  }
+  const Pointer latest = ReadPointer();
+  return latest.left == 0 && click ? *click : latest;
+}
+
 // Makes the screen copy of the drawing image and notes its size.
 void OpenDialog(DialogBox& box) {
   box.screen_w = ImageWidth();
@@ -86,6 +113,7 @@ void OpenDialog(DialogBox& box) {
   box.target = GetDestination();
   box.copy = NewImage(box.screen_w, box.screen_h, 32);
   PutImage(box.target, box.copy);
+  box.copy_covers = PutCoversImage(box.copy, box.target);
 }
 
 void PlaceBox(DialogBox& box) {
@@ -97,7 +125,9 @@ void PlaceBox(DialogBox& box) {
 
 // The screen as it was, the box at its place, presented.
 void DrawDialog(const DialogBox& box) {
-  ClearScreen();
+  // The clear would also put the target's text cursor home; nothing reads it before the
+  // closing, which clears (or restores the cursor) itself.
+  if (!box.copy_covers) ClearScreen();
   PutImage(box.copy, box.target);
   PutImage(box.x, box.y, box.image, box.target);
   DisplayFrame();
@@ -145,8 +175,7 @@ void DragBox(DialogBox& box, const Pointer& grab) {
 
 // What the pointer did in one pass of a dialog's loop: true when it closed the box.
 bool HandlePointer(DialogBox& box) {
-  DrainMouseQueue();
-  const Pointer p = ReadPointer();
+  const Pointer p = DrainToPointer();
   if (!OnTitleRow(box, p)) return false;
   if (InCloseZone(box, p)) return true;
   DragBox(box, p);

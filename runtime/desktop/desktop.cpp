@@ -202,16 +202,19 @@ class DesktopBackend final : public Backend {
   DesktopBackend() : start_(Clock::now()) {}
 
   void Present(std::shared_ptr<const Frame> frame) override {
+    bool was_pending = false;
     {
       std::lock_guard lock(shared.mutex);
       // A frame not taken yet is replaced: what it changed still has to reach the window.
+      was_pending = shared.frame_pending;
       shared.frame_changed =
-          shared.frame_pending ? Union(shared.frame_changed, frame->changed) : frame->changed;
+          was_pending ? Union(shared.frame_changed, frame->changed) : frame->changed;
       shared.frame = std::move(frame);
       shared.frame_pending = true;
     }
     shared.changed.notify_all();
-    WakeWindowThread();
+    // The start thread knows of a frame waiting already and takes the newest when it is due.
+    if (!was_pending) WakeWindowThread();
   }
 
   void SetTitle(const std::string& title) override {
@@ -334,6 +337,11 @@ class DesktopBackend final : public Backend {
 struct WindowState {
   SDL_Window* window = nullptr;
   std::shared_ptr<const Frame> shown;  // the frame in the window
+  // Frames are shown at most once a display refresh: a frame that comes sooner after the last
+  // one shown waits in the mailbox (newer frames replacing it) until the refresh is over.
+  Clock::duration refresh = std::chrono::microseconds(16667);
+  Clock::time_point last_show{};
+  bool frame_waiting = false;  // a frame in the mailbox waits for its time
   // A dialog over the frame: the picture with the dialog drawn on it, and its buttons.
   bool dialog_open = false;
   bool dialog_question = false;  // Yes and No; otherwise OK alone
@@ -400,7 +408,9 @@ void ShowArea(ScreenArea area) {
   const int y2 = std::min({area.y + area.height, height, surface->h});
   if (x1 >= x2 || y1 >= y2) return;
   const int bytes_per_pixel = surface->format->BytesPerPixel;
-  SDL_ConvertPixels(x2 - x1, y2 - y1, SDL_PIXELFORMAT_ARGB8888,
+  // The screen's alpha byte is not the window's: read as opaque pixels, so that a window of a
+  // 32-bit visual under a compositor never shows through.
+  SDL_ConvertPixels(x2 - x1, y2 - y1, SDL_PIXELFORMAT_RGB888,
                     pixels + std::ptrdiff_t(y1) * width + x1, width * int(sizeof(ArgbColor)),
                     surface->format->format,
                     static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t(y1) * surface->pitch +
@@ -430,6 +440,7 @@ void ShowFrame(std::shared_ptr<const Frame> frame, ScreenArea changed) {
   const bool resized =
       !window.shown || frame->width != window.shown->width || frame->height != window.shown->height;
   window.shown = std::move(frame);
+  window.last_show = Clock::now();
   if (resized) {
     KeepSize();
     ShowAll();
@@ -694,6 +705,13 @@ void CreateWindow(const std::string& title, std::optional<std::pair<int, int>> p
   if (SDL_GetWindowWMInfo(window.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
     x_window.store(info.info.x11.window);
   }
+  // The display's refresh rate, when it tells one (within reason; 60 Hz otherwise).
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window.window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    const int rate = std::clamp(mode.refresh_rate, 30, 1000);
+    window.refresh = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate;
+  }
 }
 
 // Carries out what the program thread asked for. False once the program has ended.
@@ -707,7 +725,12 @@ bool TakeRequests() {
   {
     std::lock_guard lock(shared.mutex);
     if (shared.program_done) return false;
-    if (shared.frame_pending) {
+    // A dialog shows over the newest frame.
+    const bool opens_dialog = shared.dialog && shared.dialog_answer < 0 && !window.dialog_open;
+    const bool due = window.window == nullptr || opens_dialog ||
+                     Clock::now() - window.last_show >= window.refresh;
+    window.frame_waiting = shared.frame_pending && !due;
+    if (shared.frame_pending && due) {
       frame = std::move(shared.frame);
       changed = shared.frame_changed;
       shared.frame_pending = false;
@@ -717,7 +740,7 @@ bool TakeRequests() {
       shared.title_pending = false;
     }
     std::swap(place, shared.place);
-    if (shared.dialog && shared.dialog_answer < 0 && !window.dialog_open) dialog = shared.dialog;
+    if (opens_dialog) dialog = shared.dialog;
     clipboard = shared.clipboard_requested && !shared.clipboard_text;
   }
   if (window.window == nullptr && !window_gone.load() && (frame || dialog)) {
@@ -767,7 +790,15 @@ void RunWindowLoop() {
     if (window_destroyed.load()) return LoseWindow();
     if (window.window == nullptr) continue;
     SDL_Event event;
-    if (SDL_WaitEvent(&event) == 0) {
+    if (window.frame_waiting) {
+      // Events, or the end of the refresh that the waiting frame is due at.
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+          window.last_show + window.refresh - Clock::now());
+      if (SDL_WaitEventTimeout(&event, int(std::clamp<std::int64_t>(wait.count(), 1, 1000))) ==
+          0) {
+        continue;
+      }
+    } else if (SDL_WaitEvent(&event) == 0) {
       std::fprintf(stderr, "%s: the window's events stopped: %s\n", program_invocation_short_name,
                    SDL_GetError());
       EndForFailure();

@@ -99,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Model model{1, list.PageSize, item_count};
   for (int step = 1; in.More(); ++step) {
     const KeyHitCode key = NextKey(in);
+    MarkScreen();
     const int presents = backend.presents;
     ListBoxKey(index, key);
     const int repaints = backend.presents - presents;

@@ -140,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Model model{start, 1, box.PageSize};
   for (int step = 1; in.More(); ++step) {
     const Key key = NextKey(in);
+    MarkScreen();
     const int presents = backend.presents;
     TextBoxKey(index, key.code, key.shift);
     const int repaints = backend.presents - presents;

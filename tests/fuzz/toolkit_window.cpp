@@ -28,3 +28,12 @@ void ClearControls() {
   ControlCount = 0;
   FocusIndex = 0;
 }
+
+void MarkScreen() {
+  static ArgbColor mark = 0;
+  mark = (mark + 1) & 0x00FFFFFFu;
+  const ImageHandle destination = GetDestination();
+  SetDestination(kScreen);
+  SetPixel(ImageWidth() - 1, ImageHeight() - 1, 0xFF000000u | mark);
+  SetDestination(destination);
+}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "runtime/runtime_internal.h"
 #include "runtime/display.h"
@@ -21,7 +22,9 @@ class FrameKeeper final : public SilentBackend {
  public:
   std::deque<std::shared_ptr<const Frame>> frames;
   std::size_t keep = 1;
+  int presented = 0;
   void Present(std::shared_ptr<const Frame> frame) override {
+    ++presented;
     frames.push_back(std::move(frame));
     while (frames.size() > keep) frames.pop_front();
   }
@@ -174,6 +177,118 @@ TEST_F(Presentation, HeldFramesKeepTheirPixels) {
   }
   ASSERT_EQ(backend_.frames.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(backend_.frames[i]->pixels == shown[i]);
+}
+
+bool SameArea(const ScreenArea& a, const ScreenArea& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// A frame goes to the backend only when its pixels differ from the frame presented before, and
+// its changed area is what really differs, however much drawing touched.
+TEST_F(Presentation, OnlyFramesThatDifferAreSentWithTheAreaThatDiffers) {
+  struct Case {
+    const char* name;
+    void (*draw)();
+    bool sent;
+    ScreenArea changed;  // when sent
+  };
+  const std::vector<Case> cases = {
+      {"nothing drawn", [] {}, false, {}},
+      {"a pixel set to the colour it has", [] { SetPixel(5, 6, 0xFF102030u); }, false, {}},
+      {"the screen cleared to the colour it has", [] { ClearScreen(); }, false, {}},
+      {"a pixel changed and changed back",
+       [] {
+         SetPixel(7, 8, 0xFFFFFFFFu);
+         SetPixel(7, 8, 0xFF102030u);
+       },
+       false, {}},
+      {"one pixel changed", [] { SetPixel(7, 8, 0xFFFFFFFFu); }, true, {7, 8, 1, 1}},
+      {"a box drawn over it with one pixel new",
+       [] {
+         DrawLine(0, 0, 63, 47, 0xFF102030u, LineShape::kFilledBox);
+         SetPixel(40, 30, 0xFF00FF00u);
+       },
+       true, {7, 8, 34, 23}},  // the pixel of the case before goes back, the new one comes
+      {"two pixels far apart",
+       [] {
+         SetPixel(2, 3, 0xFFFF0000u);
+         SetPixel(60, 44, 0xFFFF0000u);
+       },
+       true, {2, 3, 59, 42}},
+  };
+  SetScreen(NewImage(64, 48, 32));
+  SetColors(0xFFFFFFFFu, 0xFF102030u);
+  ClearScreen();
+  DisplayFrame();
+  ASSERT_EQ(backend_.presented, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int presented = backend_.presented;
+    c.draw();
+    DisplayFrame();
+    ASSERT_EQ(backend_.presented, presented + (c.sent ? 1 : 0));
+    const Frame& frame = *backend_.frames.back();
+    EXPECT_TRUE(frame.pixels == SnapshotImage(kScreen).pixels);
+    if (c.sent) {
+      EXPECT_TRUE(SameArea(frame.changed, c.changed))
+          << frame.changed.x << "," << frame.changed.y << " " << frame.changed.width << "x"
+          << frame.changed.height;
+    }
+  }
+}
+
+// Putting an image that the screen shows whole back onto it looks only at what changed on the
+// screen since; what the image itself changed, and another image, must still arrive.
+TEST_F(Presentation, PuttingAShownImageBackGivesThatImageWhole) {
+  SetScreen(NewImage(64, 48, 32));
+  auto make_copy = [](ArgbColor base) {
+    const ImageHandle copy = NewImage(64, 48, 32);
+    SetDestination(copy);
+    for (int y = 0; y < 48; y += 6) DrawLine(0, y, 63, y + 5, base + ArgbColor(y), LineShape::kFilledBox);
+    SetDestination(kScreen);
+    return copy;
+  };
+  ImageHandle copy = make_copy(0xFF204060u);
+  auto expect_screen_is = [&](ImageHandle image, const char* step) {
+    PutImage(copy, kScreen);
+    DisplayFrame();
+    EXPECT_TRUE(SnapshotImage(kScreen).pixels == SnapshotImage(image).pixels) << step;
+    EXPECT_TRUE(backend_.frames.back()->pixels == SnapshotImage(image).pixels) << step;
+  };
+  expect_screen_is(copy, "the first put");
+  DrawLine(10, 10, 30, 20, 0xFFFFFFFFu, LineShape::kFilledBox);
+  SetPixel(63, 47, 0xFF000000u);
+  expect_screen_is(copy, "over drawing on the screen");
+  SetDestination(copy);
+  SetPixel(40, 40, 0xFF00FF00u);
+  SetDestination(kScreen);
+  expect_screen_is(copy, "after a change of the image");
+  // Another image, perhaps where the freed one lay in memory.
+  FreeImage(copy);
+  copy = make_copy(0xFF604020u);
+  expect_screen_is(copy, "another image");
+}
+
+// A translucent pixel blended over its own colour changes it: equal rows are no reason to skip
+// a blending put.
+TEST_F(Presentation, ABlendingPutOverTheSamePixelsStillBlends) {
+  SetScreen(NewImage(8, 4, 32));
+  DisableBlending();
+  DrawLine(0, 0, 7, 3, 0x80FF0000u, LineShape::kFilledBox);
+  EnableBlending();
+  const ImageHandle copy = NewImage(8, 4, 32);
+  DisableBlending(copy);
+  PutImage(kScreen, copy);  // the same pixels
+  const ImageHandle expected = NewImage(8, 4, 32);
+  DisableBlending(expected);
+  PutImage(kScreen, expected);
+  EnableBlending(expected);
+  SetDestination(expected);
+  DrawLine(0, 0, 7, 3, 0x80FF0000u, LineShape::kFilledBox);  // blended over itself
+  SetDestination(kScreen);
+  ASSERT_FALSE(SnapshotImage(expected).pixels == SnapshotImage(copy).pixels);
+  PutImage(copy, kScreen);
+  EXPECT_TRUE(SnapshotImage(kScreen).pixels == SnapshotImage(expected).pixels);
 }
 
 }  // namespace

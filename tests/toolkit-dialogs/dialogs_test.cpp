@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,7 @@ constexpr ArgbColor kBodyBack = 0xFF6080CC;
 constexpr ArgbColor kInputTitleBack = 0xFFFFFFFF;  // White
 constexpr ArgbColor kInputCloseBack = 0xFFBB0000;
 constexpr ArgbColor kFieldBack = 0xFF000055;
+constexpr ArgbColor kDrawBack = 0xFF2A1B0C;  // the program's background colour
 
 // ---- The program under test ----------------------------------------------------------------
 // It paints a backdrop, leaves an unusual drawing state, and then opens a message box on each
@@ -52,6 +55,7 @@ struct Dialog {
   std::string prompt = "Name?";
   std::int32_t width = 40;
   bool manual_display = false;
+  bool transparent_corner = false;  // the backdrop's top-left tile left transparent
   // Written by the program.
   DrawState before;
   DrawState after;
@@ -90,16 +94,21 @@ void DialogMain() {
   DeclareQuillet();
   SetScreen(NewImage(kScreenW, kScreenH, 32));
   PaintBackdrop();
-  const FontHandle font = LoadFont("arial.ttf", 20);
-  if (font > 0) SetFont(font);
-  SetColors(0xFF123456, 0xFF2A1B0C);
-  LocateCursor(5, 7);
-  SetSource(NewImage(8, 8, 32));
   Dialog config;
   {
     std::lock_guard lock(g_mutex);
     config = g_dialog;
   }
+  if (config.transparent_corner) {
+    DisableBlending();
+    DrawLine(0, 0, 39, 39, 0, LineShape::kFilledBox);
+    EnableBlending();
+  }
+  const FontHandle font = LoadFont("arial.ttf", 20);
+  if (font > 0) SetFont(font);
+  SetColors(0xFF123456, kDrawBack);
+  LocateCursor(5, 7);
+  SetSource(NewImage(8, 8, 32));
   if (config.manual_display) DisplayFrame();
 
   for (;;) {
@@ -542,6 +551,84 @@ TEST_F(DialogTest, InputBoxCloseCellKeepsTheTextAndReleasesDoNothing) {
   EXPECT_EQ(g_closed.load(), 1);
   EXPECT_EQ(Recorded().answer, "abc");
   ExpectGivenBack();
+}
+
+// ---- Both boxes ----------------------------------------------------------------------------
+
+// A click whose press and release both come between two passes of a box's loop (queued here
+// before the box opens) acts as a press at the press's position.
+TEST_F(DialogTest, AClickWithinOnePassActsAsAPressAtItsPosition) {
+  struct Case {
+    const char* name;
+    char dialog;
+    Point origin;  // the box's top-left corner
+    ArgbColor title_back;
+    int dx, dy;  // the click, from the corner
+    bool closes;
+  };
+  const std::vector<Case> cases = {
+      {"message box, close cell", 'm', {360, 316}, kMessageTitleBack, 470, 5, true},
+      {"message box, title row", 'm', {360, 316}, kMessageTitleBack, 100, 5, false},
+      {"input box, close cell", 'a', {440, 300}, kInputTitleBack, 310, 5, true},
+      {"input box, title row", 'a', {440, 300}, kInputTitleBack, 100, 5, false},
+  };
+  Start({});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int closed = g_closed.load();
+    g_gate = false;
+    run_->TypeKey(c.dialog);
+    run_->Click(static_cast<float>(c.origin.x + c.dx), static_cast<float>(c.origin.y + c.dy));
+    g_gate = true;
+    ASSERT_TRUE(run_->Settle());
+    if (c.closes) {
+      EXPECT_EQ(g_closed.load(), closed + 1);
+      ExpectGivenBack();
+      continue;
+    }
+    // A drag of no length: the box stays where it is.
+    EXPECT_EQ(g_closed.load(), closed);
+    EXPECT_EQ(Box(c.title_back), c.origin);
+    run_->TypeKey(keys::kEscape);
+    ASSERT_TRUE(run_->Settle());
+    ASSERT_EQ(g_closed.load(), closed + 1);
+  }
+}
+
+// Each pass draws the box and presents, but a box at rest shows nothing new: no frame goes to
+// the window. Moving it does send frames.
+TEST_F(DialogTest, ABoxAtRestSendsNoFrames) {
+  Start({});
+  Open('m');
+  const int presents = run_->PresentCount();
+  // A second of the box's clock: some 400 passes.
+  const double until = run_->Clock() + 1.0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (run_->Clock() < until && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_GE(run_->Clock(), until) << "the box's loop did not run on";
+  EXPECT_EQ(run_->PresentCount(), presents);
+  Drag({460, 321}, {500, 351});
+  EXPECT_EQ(Box(), (Point{400, 346}));
+  EXPECT_GT(run_->PresentCount(), presents);
+}
+
+// Where the screen is transparent, the box's loop shows the program's background colour (the
+// clear before the copy shows through), as the box was always drawn.
+TEST_F(DialogTest, ATransparentScreenShowsTheClearUnderTheBox) {
+  Dialog config;
+  config.transparent_corner = true;
+  for (const char which : {'m', 'a'}) {
+    SCOPED_TRACE(which);
+    Start(config);
+    Open(which);
+    EXPECT_EQ(run_->PixelAt(5, 5), kDrawBack);
+    EXPECT_EQ(run_->PixelAt(45, 5), BackdropColor(1, 0));
+    run_->TypeKey(keys::kEscape);
+    ASSERT_TRUE(run_->Settle());
+    run_.reset();
+  }
 }
 
 // ---- With the event loop -------------------------------------------------------------------
