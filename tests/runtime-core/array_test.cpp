@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/array.h"
-#include "test_backend.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/files.h"
-#include "test_backend.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ std::pair<int, int> InkRows(ImageHandle image, ArgbColor background) {
 }
 
 TEST_F(GraphicsTest, ArialIsFoundThroughTheSystemFontsFromAnEmptyDirectory) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   FontHandle mono = LoadFont("arial.ttf", 24, "MONOSPACE");
   FontHandle plain = LoadFont("arial.ttf", 24);
   ASSERT_GE(mono, 32);
@@ -52,7 +52,7 @@ TEST_F(GraphicsTest, ArialIsFoundThroughTheSystemFontsFromAnEmptyDirectory) {
 }
 
 TEST_F(GraphicsTest, FontsThatCannotBeLoadedGiveMinusOne) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   std::ofstream("notafont.ttf") << "This is not a TrueType file, only some text.\n";
   std::ofstream("empty.ttf");
   EXPECT_EQ(LoadFont("notafont.ttf", 24), kNoFont);
@@ -67,7 +67,7 @@ TEST_F(GraphicsTest, FontsThatCannotBeLoadedGiveMinusOne) {
 // A font file cut short opens in FreeType, but its glyphs come out empty: such a file is no
 // font, so the programs report a font that did not load instead of drawing blank text.
 TEST_F(GraphicsTest, AFontFileCutShortDoesNotLoad) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   std::ifstream real("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
                      std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
@@ -111,7 +111,7 @@ TEST_F(GraphicsTest, TextOfHeightHStaysInRowsYToYPlusHMinusOne) {
 }
 
 TEST_F(GraphicsTest, TrueTypePrintModes) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   FontHandle mono = LoadFont("arial.ttf", 24, "MONOSPACE");
   ASSERT_GE(mono, 32);
   ImageHandle image = Canvas(600, 400);
@@ -159,7 +159,7 @@ TEST_F(GraphicsTest, TrueTypePrintModes) {
 }
 
 TEST_F(GraphicsTest, ScreenshotOfBothFonts) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   FontHandle board = LoadFont("arial.ttf", 24, "MONOSPACE");
   ASSERT_GE(board, 32);
   ImageHandle screen = NewImage(600, 400, 32);
