@@ -4,4 +4,4 @@
 // Shows the rules, reads the word list, opens the editor word file and plays games without end,
 // each guess taken from the clipboard when Enter is pressed. Never returns: the program ends
 // when the clipboard is empty at a guess or the window is closed.
-void PlayClipboardGame();
+[[noreturn]] void PlayClipboardGame();

@@ -1,4 +1,4 @@
-// The installed backend and the program-end request.
+// The installed backend and the system's time of day.
 #include "runtime/backend.h"
 
 #include <atomic>
@@ -25,8 +25,6 @@ class NullBackend final : public SilentBackend {
 
 NullBackend g_null_backend;
 std::atomic<Backend*> g_backend{nullptr};
-std::atomic<bool> g_end_requested{false};
-std::atomic<int> g_end_status{0};
 
 }  // namespace
 
@@ -48,19 +46,4 @@ void InstallBackend(Backend* backend) { g_backend.store(backend); }
 Backend& CurrentBackend() {
   Backend* backend = g_backend.load(std::memory_order_acquire);
   return backend != nullptr ? *backend : g_null_backend;
-}
-
-void RequestProgramEnd(int status) {
-  if (!g_end_requested.load()) g_end_status.store(status);
-  g_end_requested.store(true, std::memory_order_release);
-  CurrentBackend().EndRequested();
-}
-
-bool ProgramEndRequested() { return g_end_requested.load(std::memory_order_acquire); }
-
-int RequestedEndStatus() { return g_end_status.load(); }
-
-void ClearProgramEndRequest() {
-  g_end_requested.store(false);
-  g_end_status.store(0);
 }

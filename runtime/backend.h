@@ -3,7 +3,8 @@
 // Two backends implement it: the desktop backend (a real window, sound, clipboard and opener)
 // and the headless backend used by tests (scripted input and clock, recorded output). The
 // runtime calls every method from the program thread; a backend feeds input from its own thread
-// through input.h and reports a closed window through RequestProgramEnd.
+// through input_internal.h and reports a closed window through RequestProgramEnd
+// (program_end.h). runtime_internal.h gathers what a backend calls.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,8 @@ class Backend {
   // Opens a document in the desktop's program for its type, without waiting.
   virtual void OpenDocument(const std::string& name) = 0;
 
-  // Plays a tone and returns at once (the runtime does the waiting for a beep).
+  // Plays a tone of `frequency` Hz for `seconds` (the runtime's PlayTone counts clock ticks and
+  // turns them into seconds) and returns at once (the runtime does the waiting for a beep).
   virtual void PlayTone(double frequency, double seconds) = 0;
   // The beep's tone (783.99 Hz for 0.2 s); returns at once. A backend that counts beeps
   // apart from other tones overrides it.
@@ -69,7 +71,7 @@ class Backend {
   virtual double TimeOfDay() = 0;
   // Blocks until input arrives, the program is asked to end, or the timeout passes. Called by
   // WaitForKey after it found no key waiting, having seen WaitingInputFeedCount() feeds
-  // (input.h): a backend may return at once when InputFeedCount() differs from that.
+  // (input_internal.h): a backend may return at once when InputFeedCount() differs from that.
   virtual void WaitForInput(double timeout_seconds) = 0;
   // The program polled its input and found every queue that it reads empty (tests use this to
   // know when a program has worked off its input and is idle).
@@ -92,7 +94,7 @@ class SilentBackend : public Backend {
   void PlaceWindow(int, int) override {}
   std::string ReadClipboard() override { return ""; }
   void OpenDocument(const std::string&) override {}
-  void PlayTone(double, double) override {}
+  void PlayTone(double /*frequency*/, double /*seconds*/) override {}
   bool ErrorDialog(int, const std::string&) override { return true; }
   double Now() override { return clock; }
   void Sleep(double seconds) override {
@@ -106,26 +108,5 @@ class SilentBackend : public Backend {
 void InstallBackend(Backend* backend);
 Backend& CurrentBackend();
 
-// Asks the program to end (the window was closed): the program thread unwinds at its next
-// runtime operation or wait, with the given exit status (the first request's status counts).
-// Safe from any thread.
-void RequestProgramEnd(int status = 0);
-bool ProgramEndRequested();
-int RequestedEndStatus();
-// For the runtime itself: forgets an end request (a new program run).
-void ClearProgramEndRequest();
-
 // The system's local time of day in seconds since midnight (for backends' TimeOfDay).
 double LocalTimeOfDay();
-
-// Runs a program's main routine as the runtime's program thread does: catches the unwinding
-// of ProgramEnd and gives the exit status (0 when the routine returns). Resets the runtime's
-// program-wide state first, so tests can run one program after another in a process: the
-// input queues, open files, the end request, presentation (automatic again) and the frame
-// schedule, the random generator (back to its start state) and the graphics. Closes every
-// open file at the end.
-int RunMainRoutine(void (*main_routine)());
-
-// Resets the runtime's program-wide state as RunMainRoutine does before a run (without the
-// graphics); for tests that call runtime operations on their own thread.
-void ResetRuntimeState();

@@ -1,22 +1,16 @@
-// Presentation, timing, the window and the end of the program.
+// Presentation, timing and the window.
 #include "runtime/display.h"
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <new>
-#include <stdexcept>
 #include <vector>
 
 #include "runtime/backend.h"
-#include "runtime/errors.h"
-#include "runtime/files.h"
+#include "runtime/display_internal.h"
 #include "runtime/images.h"
-#include "runtime/input.h"
-#include "runtime/strings.h"
-#include "runtime/text.h"
+#include "runtime/program_end.h"
 
 namespace {
 
@@ -101,10 +95,6 @@ void SleepUntil(double until) {
 
 }  // namespace
 
-void EndIfRequested() {
-  if (ProgramEndRequested()) throw ProgramEnd{RequestedEndStatus()};
-}
-
 void RuntimeTurn() {
   EndIfRequested();
   if (!g_display.automatic || !ScreenChanged()) return;
@@ -169,48 +159,8 @@ void PlaceWindow(std::int32_t x, std::int32_t y) {
   CurrentBackend().PlaceWindow(x, y);
 }
 
-void EndProgram() {
-  CloseAllFiles();
-  SetDestination(kScreen);
-  const std::int32_t font_height = FontHeight(CurrentFont());
-  const std::int32_t bottom_row = font_height > 0 ? ImageHeight(kScreen) / font_height : 0;
-  if (bottom_row >= 1) {
-    LocateCursor(bottom_row, 1);
-    PrintText("Press any key to continue", false);
-  }
+void PresentIfChanged() {
   if (ScreenChanged()) Present();
-  WaitForKey();
-  throw ProgramEnd{0};
 }
 
-void StopProgram() { throw ProgramEnd{0}; }
-
-void ResetRuntimeState() {
-  ResetInput();
-  CloseAllFiles();
-  ClearProgramEndRequest();
-  ResetRandomState();
-  g_display = DisplayState{};
-}
-
-int RunMainRoutine(void (*main_routine)()) {
-  ResetRuntimeState();
-  ResetGraphics();
-  int status = 0;
-  try {
-    main_routine();
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  } catch (const std::bad_alloc&) {
-    ReportOutOfMemory();
-    status = kErrorEndStatus;
-  } catch (const std::length_error&) {  // storage asked for beyond what a string can hold
-    ReportOutOfMemory();
-    status = kErrorEndStatus;
-  } catch (const std::exception&) {  // a fault that nothing else catches: never a silent end
-    ReportFatalError(errors::kInternalError, "Internal error. The program ends.");
-    status = kErrorEndStatus;
-  }
-  CloseAllFiles();
-  return status;
-}
+void ResetDisplay() { g_display = DisplayState{}; }

@@ -1,4 +1,4 @@
-// Display and timing, the window, and the end of the program.
+// Display and timing, and the window.
 #pragma once
 
 #include <cstdint>
@@ -25,20 +25,3 @@ void Delay(double seconds);
 void SetWindowTitle(const RuntimeString& title);
 // The window's top-left corner at a desktop pixel, as soon as the window exists.
 void PlaceWindow(std::int32_t x, std::int32_t y);
-
-// Closes files, prints "Press any key to continue" on the bottom text row of the screen,
-// presents (in either mode), waits for a key and ends the program with status 0.
-[[noreturn]] void EndProgram();
-// Ends the program at once, without a message, with status 0.
-[[noreturn]] void StopProgram();
-
-// The runtime's turn, taken inside its operations: ends the program when the window has been
-// closed, and presents the screen when presentation is automatic and the screen has changed.
-void RuntimeTurn();
-// Ends the program when the window has been closed, and does nothing else (one atomic load).
-// Long operations call it between characters, rows or buffers, so that closing the window ends
-// the program promptly also in the middle of printing, drawing, copying or reading.
-void EndIfRequested();
-// For the runtime's waits and empty polls: in automatic mode presents the screen at once when
-// it has changed since the last presentation.
-void PresentBeforeWait();

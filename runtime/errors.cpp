@@ -1,4 +1,4 @@
-// Numbered run-time errors: their texts, the error dialog and the end of the program.
+// Numbered run-time errors: their texts, the error dialog and the errors that end the program.
 #include "runtime/errors.h"
 
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/backend.h"
+#include "runtime/program_end.h"
 
 const char* ErrorText(std::int32_t code) {
   switch (code) {
@@ -59,5 +60,3 @@ void FatalOutOfMemory() {
   ReportOutOfMemory();
   throw ProgramEnd{kErrorEndStatus};
 }
-
-void EndProgramNow(int status) { throw ProgramEnd{status}; }

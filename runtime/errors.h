@@ -1,4 +1,4 @@
-// Numbered run-time errors and the end of the program.
+// Numbered run-time errors.
 #pragma once
 
 #include <cstdint>
@@ -36,17 +36,8 @@ void ReportOutOfMemory();
 // goes. Every such end of the program reports through here.
 void ReportFatalError(std::int32_t code, const char* text);
 
-// Thrown on the program thread to unwind it when the program ends (window closed, EndProgram,
-// StopProgram, No in the error dialog). Only the runtime's program-thread entry catches it.
-struct ProgramEnd {
-  int status = 0;
-};
-
 // Exit status of a program ended by a run-time error (No in the error dialog, out of memory, an
 // internal fault).
 // A program that ends any other way (its main routine returns, EndProgram, StopProgram, the
 // window closed) ends with status 0.
 inline constexpr int kErrorEndStatus = 1;
-
-// Ends the program with the given status by unwinding the program thread.
-[[noreturn]] void EndProgramNow(int status);

@@ -12,10 +12,11 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "runtime/display.h"
 #include "runtime/errors.h"
+#include "runtime/program_end.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ constexpr std::int32_t kMaxFileNumber = 255;
 constexpr unsigned char kEndOfFileByte = 26;
 // Bytes read from a file at a time.
 constexpr std::size_t kBufferBytes = std::size_t(64) << 10;
+// A longer item raises 257 before its storage is taken, so that a file without separators
+// cannot fill the memory.
+constexpr std::size_t kMaxItemBytes = kMaxFileItemBytes;
 
 // An open input file, read through a buffer of fixed size as its items are read, so that a file
 // costs no more storage than the items taken from it, however large it is. Only the bytes that
@@ -49,17 +53,19 @@ class InputFile {
   }
   // Takes the byte that Peek gave.
   void Take() { ++next_; }
-  // Takes the bytes before the first one that `stop` accepts (or the end of the file), appending
-  // them to `out` unless it is null.
-  template <class Stop>
-  void TakeUntil(std::string* out, Stop stop) {
+  // Takes the bytes before the first one that `stop` accepts (or the end of the file), handing
+  // them to `keep` a run at a time. False, with the reading stopped there, as soon as `keep`
+  // refuses a run.
+  template <class Stop, class Keep>
+  bool TakeUntil(Stop stop, Keep keep) {
     while (Peek() >= 0) {
       std::size_t i = next_;
       while (i < end_ && !stop(static_cast<unsigned char>(buffer_[i]))) ++i;
-      if (out != nullptr) out->append(buffer_.data() + next_, i - next_);
+      if (!keep(std::string_view(buffer_.data() + next_, i - next_))) return false;
       next_ = i;
-      if (i < end_) return;
+      if (i < end_) return true;
     }
+    return true;
   }
 
  private:
@@ -107,19 +113,50 @@ bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 bool EndsItem(unsigned char c) { return c == ',' || c == '\r' || c == '\n' || c == kEndOfFileByte; }
 bool EndsQuoted(unsigned char c) { return c == '"' || c == kEndOfFileByte; }
 
+// Appends bytes to an item within kMaxItemBytes, the storage growing in steps that end on
+// exactly that size. False, appending nothing, when the item would grow past it.
+bool AppendWithin(std::string& item, std::string_view bytes) {
+  if (bytes.size() > kMaxItemBytes - item.size()) return false;
+  const std::size_t size = item.size() + bytes.size();
+  if (size > item.capacity()) {
+    std::size_t capacity = kMaxItemBytes;
+    while (capacity / 2 >= size && capacity / 2 >= 2 * item.capacity()) capacity /= 2;
+    item.reserve(capacity);
+  }
+  item.append(bytes);
+  return true;
+}
+
 // The bytes of one item (without its quotes and the blanks around it), up to what ends it.
-void TakeItem(InputFile& f, std::string& item) {
+// False when the item is longer than kMaxItemBytes.
+bool TakeItem(InputFile& f, std::string& item) {
+  auto keep = [&item](std::string_view bytes) { return AppendWithin(item, bytes); };
   if (f.Peek() == '"') {
     f.Take();
-    f.TakeUntil(&item, EndsQuoted);
+    if (!f.TakeUntil(EndsQuoted, keep)) return false;
     if (f.Peek() == '"') {
       f.Take();  // the closing quote; what follows it up to the item's end is skipped
-      f.TakeUntil(nullptr, EndsItem);
+      f.TakeUntil(EndsItem, [](std::string_view) { return true; });
     }
-  } else {
-    f.TakeUntil(&item, EndsItem);
-    while (!item.empty() && IsBlank(item.back())) item.pop_back();
+    return true;
   }
+  // Blanks at the end of an unquoted item are not part of it: the latest run of them is held
+  // apart until more of the item follows, so that only the bytes kept count against the limit.
+  std::string blanks;
+  bool blanks_fit = true;  // the run fits beside the item within the limit
+  return f.TakeUntil(EndsItem, [&](std::string_view bytes) {
+    const std::size_t kept = bytes.find_last_not_of(" \t") + 1;  // 0 when all blanks
+    if (kept > 0) {
+      if (!blanks_fit || !AppendWithin(item, blanks)) return false;
+      if (!AppendWithin(item, bytes.substr(0, kept))) return false;
+      blanks.clear();
+      blanks_fit = true;
+    }
+    const std::string_view run = bytes.substr(kept);
+    blanks_fit = blanks_fit && run.size() <= kMaxItemBytes - item.size() - blanks.size();
+    if (blanks_fit) blanks.append(run);
+    return true;
+  });
 }
 
 }  // namespace
@@ -191,11 +228,16 @@ void ReadFileItem(std::int32_t file_number, RuntimeString& target) {
   }
 
   std::string item;
+  bool within = false;
   try {
-    TakeItem(*f, item);
+    within = TakeItem(*f, item);
   } catch (const std::bad_alloc&) {
     FatalOutOfMemory();
   } catch (const std::length_error&) {
+    FatalOutOfMemory();
+  }
+  if (!within) {
+    std::string().swap(item);  // the part read goes before the program ends
     FatalOutOfMemory();
   }
 

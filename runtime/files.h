@@ -1,6 +1,7 @@
 // Files and directories: text files opened for input by number, read item by item.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/types.h"
@@ -15,8 +16,13 @@ void OpenFile(const RuntimeString& name, FileMode mode, std::int32_t file_number
 // True when the read position is at or past the end of the file, or the last read met the end
 // or a byte 26. Never reads ahead. A number that is not open raises 52 ("Bad file name or number").
 TruthValue EndOfFile(std::int32_t file_number);
+// The longest item that ReadFileItem gives, in bytes (64 MiB, what a clipboard read gives).
+inline constexpr std::size_t kMaxFileItemBytes = std::size_t(64) << 20;
+
 // Reads one item by the reading rules (quotes, commas, CR/LF pairs, byte 26) into target; at the
-// end of the file target becomes "" and error 62 is raised.
+// end of the file target becomes "" and error 62 is raised. An item longer than
+// kMaxFileItemBytes (blanks at the end of an unquoted item do not count) raises 257 (out of
+// memory, which ends the program) before its storage is taken.
 void ReadFileItem(std::int32_t file_number, RuntimeString& target);
 void CloseFile(std::int32_t file_number);
 // Closes every open file (the end of the program does this).

@@ -1,4 +1,6 @@
 // Fonts: the built-in 8 by 16 font and TrueType fonts rasterised by FreeType.
+#include "runtime/fonts.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,11 +20,10 @@
 #include <vector>
 
 #include "runtime/builtin_font.h"
-#include "runtime/display.h"
 #include "runtime/errors.h"
+#include "runtime/fonts_internal.h"
 #include "runtime/graphics_internal.h"
-#include "runtime/images.h"
-#include "runtime/text.h"
+#include "runtime/program_end.h"
 
 namespace graphics {
 
@@ -242,12 +243,25 @@ bool GlyphsHaveShapes(FT_Face face) {
   return true;
 }
 
-// Whether the sized face can draw text. A font file cut short can still open: FreeType leaves
-// out the tables that pass the end of the file, and every glyph then loads without an error as
-// an empty shape, so all text would be blank. So the glyphs must have shapes (looked at once
-// for a scalable face, at its first height, as its shapes do not depend on the height), and
-// "W", whose advance sizes a cell, must render.
+// Whether the face's character map gives each letter A to Z and a to z (and so "W", whose
+// advance sizes a cell) a glyph of its own. A font made for another script maps them to none,
+// and every letter would be drawn as its missing-glyph shape.
+bool MapsLetters(FT_Face face) {
+  for (char first : {'A', 'a'}) {
+    for (char letter = first; letter < first + 26; ++letter) {
+      if (FT_Get_Char_Index(face, FT_ULong(letter)) == 0) return false;
+    }
+  }
+  return true;
+}
+
+// Whether the sized face can draw text. Its character map must give the letters glyphs. A font
+// file cut short can still open: FreeType leaves out the tables that pass the end of the file,
+// and every glyph then loads without an error as an empty shape, so all text would be blank.
+// So the glyphs must have shapes (looked at once for a scalable face, at its first height, as
+// its shapes do not depend on the height), and "W", whose advance sizes a cell, must render.
 bool DrawsText(Font& font, int face_index) {
+  if (!MapsLetters(font.face)) return false;
   const bool scalable = FT_IS_SCALABLE(font.face);
   if (!scalable || font.file->drawing_faces.count(face_index) == 0) {
     if (!GlyphsHaveShapes(font.face)) return false;
@@ -449,3 +463,8 @@ std::int32_t FontCellWidth(FontHandle font) {
 
 std::int32_t FontHeight() { return FontHeight(CurrentFont()); }
 std::int32_t FontCellWidth() { return FontCellWidth(CurrentFont()); }
+
+void ResetGraphics() {
+  graphics::ResetImages();
+  graphics::ResetFonts();
+}

@@ -9,9 +9,9 @@
 #include <new>
 #include <unordered_map>
 
-#include "runtime/display.h"
 #include "runtime/errors.h"
 #include "runtime/graphics_internal.h"
+#include "runtime/program_end.h"
 
 namespace graphics {
 namespace {
@@ -684,7 +684,7 @@ std::uint64_t RefreshScreenCopy(std::int32_t& width, std::int32_t& height,
   return s.generation;
 }
 
-void ResetGraphics() {
+void graphics::ResetImages() {
   auto& s = State();
   s.by_handle.clear();
   s.next_handle = -2;
@@ -694,5 +694,4 @@ void ResetGraphics() {
   s.source = kScreen;
   ++s.generation;  // whatever was presented is stale now
   s.damage.pending.whole = true;
-  graphics::ResetFonts();
 }

@@ -10,6 +10,10 @@
 
 #include "runtime/types.h"
 
+// Print modes of an image's text (SetPrintMode, text.h).
+inline constexpr std::int32_t kPrintFillBackground = 1;  // each cell filled with the background
+inline constexpr std::int32_t kPrintKeepBackground = 2;  // only the glyph pixels are drawn
+
 // A new 32-bit image (mode must be 32): every pixel 0, foreground 0xFFFFFFFF, background
 // 0xFF000000, the built-in font, the fill print mode, blending on, cursor at row 1, column 1.
 // A width or height of 0 or less (or a mode other than 32) raises error 5 and gives 0; a size
@@ -91,5 +95,3 @@ std::uint64_t RefreshScreenCopy(std::int32_t& width, std::int32_t& height,
 // The part of the screen that changed after `generation` (an earlier ScreenGeneration()): the
 // whole screen when that generation is too old for the record of changes or is 0.
 ScreenArea ScreenChangedSince(std::uint64_t generation);
-// Frees every image and font and forgets the screen (a new program run in the same process).
-void ResetGraphics();

@@ -8,9 +8,10 @@
 #include <unordered_set>
 
 #include "runtime/backend.h"
-#include "runtime/display.h"
+#include "runtime/display_internal.h"
 #include "runtime/errors.h"
 #include "runtime/images.h"
+#include "runtime/input_internal.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Input queues: key hits, typed keys, held keys and mouse events.
 //
-// A backend fills the queues from its own thread through the Feed* functions; the program
-// thread polls them. The program side never blocks, except WaitForKey.
+// A backend fills the queues from its own thread through the Feed* functions of
+// input_internal.h; the program thread polls them. The program side never blocks, except
+// WaitForKey.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,6 @@ struct MouseEvent {
   std::int32_t wheel = 0;
 };
 
-// ---- Program side -------------------------------------------------------------------------
 // Capacities of the queues.
 inline constexpr int kKeyHitQueueSize = 8192;
 inline constexpr int kTypedKeyBufferSize = 15;
@@ -56,30 +56,3 @@ float MouseY();
 TruthValue MouseButton(std::int32_t n);
 // Wheel of the current mouse event.
 std::int32_t MouseWheel();
-
-// ---- Backend side -------------------------------------------------------------------------
-// A key pressed: its key-hit code, and the bytes it types ("" for none, one byte, or 0 and the
-// scan code for an extended key). Marks the key held. A full queue drops the new entry (the
-// key-hit queue holds 8192, the typed-key buffer 15).
-void FeedKeyPress(KeyHitCode code, const RuntimeString& typed);
-// A key released: queues the negative code and marks the key no longer held.
-void FeedKeyRelease(KeyHitCode code);
-void FeedMouseEvent(const MouseEvent& event);
-// Forgets every queued and held input (a new program run).
-void ResetInput();
-// Forgets the held keys only (the window lost the focus: no release will come).
-void ReleaseAllKeys();
-
-// Feeding wakes nothing by itself: a backend whose WaitForInput blocks wakes it after feeding.
-//
-// Bookkeeping for backends and test harnesses, safe from any thread:
-// - the number of Feed* calls so far (it only grows, also across program runs);
-std::uint64_t InputFeedCount();
-// - the number of times the program has taken input out of a queue (a read or a clearing);
-std::uint64_t InputTakeCount();
-// - the feed count that the program had seen when a poll last found every queue it reads
-//   empty (it then calls Backend::InputPolledEmpty);
-std::uint64_t IdleInputFeedCount();
-// - the feed count that WaitForKey had seen when it last went to block in WaitForInput. A
-//   backend's WaitForInput may return at once when InputFeedCount() differs from it.
-std::uint64_t WaitingInputFeedCount();

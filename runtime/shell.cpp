@@ -2,7 +2,7 @@
 #include "runtime/shell.h"
 
 #include "runtime/backend.h"
-#include "runtime/display.h"
+#include "runtime/display_internal.h"
 
 RuntimeString ReadClipboardText() {
   RuntimeTurn();

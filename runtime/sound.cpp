@@ -3,6 +3,14 @@
 
 #include "runtime/backend.h"
 #include "runtime/display.h"
+#include "runtime/display_internal.h"
+
+namespace {
+
+// PlayTone's durations are in clock ticks; the backend's in seconds.
+constexpr double kTicksPerSecond = 18.2;
+
+}  // namespace
 
 void Beep() {
   RuntimeTurn();
@@ -12,5 +20,5 @@ void Beep() {
 
 void PlayTone(double frequency, double ticks) {
   RuntimeTurn();
-  CurrentBackend().PlayTone(frequency, ticks / 18.2);
+  CurrentBackend().PlayTone(frequency, ticks / kTicksPerSecond);
 }

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "runtime/backend.h"
-#include "runtime/display.h"
 #include "runtime/errors.h"
+#include "runtime/program_end.h"
 
 namespace {
 
@@ -94,6 +95,15 @@ RuntimeString TrimString(const RuntimeString& text) {
   if (first == RuntimeString::npos) return "";
   const std::size_t last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
+}
+
+RuntimeString TrimString(RuntimeString&& text) {
+  EndIfRequested();
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == RuntimeString::npos) return "";
+  text.erase(text.find_last_not_of(' ') + 1);
+  text.erase(0, first);
+  return std::move(text);
 }
 
 RuntimeString LowerCaseString(const RuntimeString& text) {

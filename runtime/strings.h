@@ -28,6 +28,8 @@ void OverwriteSubstring(RuntimeString& text, std::int32_t position, std::int32_t
                         const RuntimeString& replacement);
 // Removes blanks (byte 32 only) at both ends.
 RuntimeString TrimString(const RuntimeString& text);
+// The same, trimming a text that is not needed afterwards in place (a large text is not copied).
+RuntimeString TrimString(RuntimeString&& text);
 // A-Z to a-z; every other byte unchanged.
 RuntimeString LowerCaseString(const RuntimeString& text);
 // n blanks; "" for n of 0 or less.

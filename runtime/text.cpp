@@ -3,10 +3,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "runtime/display.h"
 #include "runtime/errors.h"
+#include "runtime/fonts_internal.h"
 #include "runtime/graphics_internal.h"
 #include "runtime/images.h"
+#include "runtime/program_end.h"
 #include "runtime/sound.h"
 #include "runtime/text.h"
 

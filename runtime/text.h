@@ -1,4 +1,4 @@
-// Fonts and text.
+// Text on images: the text cursor, printing and text at a pixel.
 //
 // Text cells: on an image a row is the current font's height and a column its fixed width (the
 // built-in font 8 by 16; a "MONOSPACE" font the advance of "W"). Rows 1 to (height / row
@@ -8,27 +8,12 @@
 
 #include <cstdint>
 
+#include "runtime/fonts.h"
+#include "runtime/images.h"
 #include "runtime/types.h"
 
-// Loads a TrueType font at a pixel height. options: "" or "MONOSPACE" (every character takes the
-// advance of "W" as its cell). Looks the file up under its name, then in "C:/Windows/Fonts/",
-// then among the system's fonts by the family its stem names. Handles from 32 up; -1 when the
-// font cannot be loaded.
-FontHandle LoadFont(const RuntimeString& file_name, std::int32_t height,
-                    const RuntimeString& options = "");
-// The destination's font; also puts its text cursor at row 1, column 1. A handle that names no
-// font raises 258 and leaves the font as it was.
-void SetFont(FontHandle font);
-FontHandle CurrentFont();
-// Pixel height and cell width of a font (the destination's when not given).
-// A handle that names no font raises 258 and gives 0.
-std::int32_t FontHeight();
-std::int32_t FontHeight(FontHandle font);
-std::int32_t FontCellWidth();
-std::int32_t FontCellWidth(FontHandle font);
-
-inline constexpr std::int32_t kPrintFillBackground = 1;  // each cell filled with the background
-inline constexpr std::int32_t kPrintKeepBackground = 2;  // only the glyph pixels are drawn
+// The destination's print mode: kPrintFillBackground or kPrintKeepBackground (images.h);
+// another value raises error 5.
 void SetPrintMode(std::int32_t mode);
 
 // Moves the destination's text cursor; a cell outside the text area (the last row included)

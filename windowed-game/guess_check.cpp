@@ -1,5 +1,6 @@
-// The answer to the "Check Guess" button: the length test, the dictionary search, scoring and
-// the coloured tiles, and the end of a round.
+// The toolkit's four handlers: the answer to the "Check Guess" button (the length test, the
+// dictionary check, scoring and the coloured tiles, and the end of a round), and the three that
+// the board has no use for.
 #include "toolkit/quillet.h"
 #include "windowed-game/windowed_game.h"
 #include "words/word_rules.h"
@@ -64,17 +65,7 @@ void OnButtonClick(std::int32_t& index) {
   }
 }
 
-TruthValue IsKnownWord(const RuntimeString& word) {
-  std::int32_t low = 0;
-  std::int32_t high = WordCount + 1;
-  for (;;) {
-    const std::int32_t middle = (low + high) / 2;
-    if (low >= middle || high <= middle) return kFalse;
-    if (StringsEqual(Words(middle), word) != kFalse) return kTrue;
-    if (StringLessThan(Words(middle), word) != kFalse) {
-      low = middle;
-    } else {
-      high = middle;
-    }
-  }
-}
+// The board has no list box and no picture: these handlers have nothing to do.
+void OnListSelect(std::int32_t& /*index*/) {}
+void OnPictureClick(std::int32_t& /*index*/, std::int32_t& /*x*/, std::int32_t& /*y*/) {}
+void OnPictureFrame(std::int32_t& /*index*/) {}

@@ -1,4 +1,4 @@
-// The windowed game's start-up, its board and its rounds.
+// The windowed game's start-up, its board, its rounds and the search of its word list.
 #include "windowed-game/windowed_game.h"
 
 #include "toolkit/quillet.h"
@@ -115,7 +115,17 @@ void StartNewRound() {
   FocusIndex = CheckButton;
 }
 
-// The board has no list box and no picture: these handlers have nothing to do.
-void OnListSelect(std::int32_t& /*index*/) {}
-void OnPictureClick(std::int32_t& /*index*/, std::int32_t& /*x*/, std::int32_t& /*y*/) {}
-void OnPictureFrame(std::int32_t& /*index*/) {}
+TruthValue IsKnownWord(const RuntimeString& word) {
+  std::int32_t low = 0;
+  std::int32_t high = WordCount + 1;
+  for (;;) {
+    const std::int32_t middle = (low + high) / 2;
+    if (low >= middle || high <= middle) return kFalse;
+    if (StringsEqual(Words(middle), word) != kFalse) return kTrue;
+    if (StringLessThan(Words(middle), word) != kFalse) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+}

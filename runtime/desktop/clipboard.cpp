@@ -89,27 +89,44 @@ bool WaitForEvent(Display* display, const ReadLimits& limits, XEvent* event, Mat
   }
 }
 
-// Reads and deletes the property. Sets `incremental` when the owner starts an INCR transfer.
-// False when the property does not hold 8-bit data.
+// The property is read in pieces of this size: at no time does the reader hold much more than
+// the text it keeps.
+constexpr long kPieceBytes = 1 << 20;
+
+// Reads and deletes the property, keeping no more of it than the text may still take (the
+// rest is never asked of the X server). Sets `incremental` when the owner starts an INCR
+// transfer. False when the property does not hold 8-bit data.
 bool TakeProperty(ClipboardConnection& c, std::string* out, bool* incremental) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  int status = XGetWindowProperty(c.display, c.window, c.property, 0, LONG_MAX / 4, True,
-                                  AnyPropertyType, &type, &format, &items, &after, &data);
-  if (status != Success) return false;
+  std::size_t room = kMaxClipboardBytes - std::min(out->size(), kMaxClipboardBytes);
   bool ok = true;
-  if (type == c.incr) {
-    *incremental = true;
-  } else if (format == 8) {
-    std::size_t room = kMaxClipboardBytes - std::min(out->size(), kMaxClipboardBytes);
-    out->append(reinterpret_cast<const char*>(data), std::min<std::size_t>(items, room));
-  } else if (type != None) {
-    ok = false;
+  for (long offset = 0;;) {  // in 32-bit units, as X counts them
+    const long wanted = static_cast<long>(std::min<std::size_t>(room, kPieceBytes));
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(c.display, c.window, c.property, offset, (wanted + 3) / 4, False,
+                           AnyPropertyType, &type, &format, &items, &after, &data);
+    if (status != Success) return false;
+    bool more = false;
+    if (type == c.incr) {
+      *incremental = true;
+    } else if (format == 8) {
+      const std::size_t kept = std::min<std::size_t>(items, room);
+      if (offset == 0) out->reserve(out->size() + std::min<std::size_t>(items + after, room));
+      out->append(reinterpret_cast<const char*>(data), kept);
+      room -= kept;
+      offset += static_cast<long>(items / 4);
+      more = after > 0 && room > 0 && items > 0;
+    } else if (type != None) {
+      ok = false;
+    }
+    if (data != nullptr) XFree(data);
+    if (!more) break;
   }
-  if (data != nullptr) XFree(data);
+  XDeleteProperty(c.display, c.window, c.property);
   return ok;
 }
 

@@ -9,8 +9,11 @@
 #include "runtime/desktop/desktop.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <errno.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,12 +33,10 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/backend.h"
 #include "runtime/desktop/dialog.h"
 #include "runtime/desktop/keys.h"
 #include "runtime/desktop/platform.h"
-#include "runtime/errors.h"
-#include "runtime/input.h"
+#include "runtime/runtime_internal.h"
 
 namespace desktop {
 namespace {
@@ -50,6 +51,9 @@ constexpr double kClipboardSeconds = 1.0;
 // Once the window is closed, the longest the process waits for the program thread to unwind
 // before it ends anyway.
 constexpr auto kCloseGrace = std::chrono::milliseconds(200);
+// The longest window title passed on, in characters (each at most two bytes of UTF-8): X
+// refuses a property longer than a request may be.
+constexpr std::size_t kMaxTitleCharacters = 2048;
 
 // ---- State shared by the two threads ----------------------------------------------------------
 struct Shared {
@@ -73,7 +77,6 @@ struct Shared {
   bool video_ready = false;  // SDL's video is up (or failed to come up)
   bool video_x11 = false;    // and runs on X11
 
-  bool program_started = false;  // the main routine runs, the runtime's state reset
   bool program_done = false;
   int exit_status = 0;
   bool failed = false;  // no window could be had: the program ends with status 1
@@ -82,6 +85,11 @@ struct Shared {
 Shared shared;
 // Closed by the player, or the event loop has ended.
 std::atomic<bool> window_gone{false};
+// The X window of the program's window once it exists (0: none yet, or not on X11; kept after
+// the window has gone, so that late errors about it stay quiet), and whether another client has
+// destroyed it. Both are used by the X error handler, on any thread.
+std::atomic<unsigned long> x_window{0};
+std::atomic<bool> window_destroyed{false};
 
 // Waking the start thread: one event of our own type in SDL's queue at a time.
 std::atomic<bool> events_ready{false};
@@ -131,6 +139,15 @@ std::string Utf8FromLatin1(const std::string& bytes) {
   return text;
 }
 
+// One line on standard error, written at once: the stream's lock may be held by a thread that
+// cannot go on.
+void WriteErrorLine(const std::string& text) {
+  const char* name = program_invocation_short_name;
+  const std::string line = std::string(name != nullptr ? name : "program") + ": " + text + "\n";
+  ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  (void)written;
+}
+
 // Losing the display connection (the window's or the clipboard's) ends the process here, on
 // whichever thread saw it: one line, status 1, and no exit handlers while the program thread
 // may still be drawing.
@@ -140,38 +157,43 @@ int OnDisplayLost(Display*) {
   if (reported.exchange(true)) {
     for (;;) pause();
   }
-  const char* name = program_invocation_short_name;
-  const char message[] = ": the connection to the display was lost\n";
-  std::string line = std::string(name != nullptr ? name : "program") + message;
-  ssize_t written = write(STDERR_FILENO, line.data(), line.size());
-  (void)written;
+  WriteErrorLine("the connection to the display was lost");
   _exit(1);
 }
 
-// The window cannot be had: the program ends with status 1. The end is asked for once the main
-// routine runs: a request made before its thread has reset the runtime's state would be lost.
+// A request that X refused, on any display connection (SDL's or the clipboard reader's): the
+// default handler would end the process through exit(), under the program thread. A request
+// on the program's window that fails for want of the window tells that another client has
+// destroyed it (often before the event that says so); the start thread ends the program then.
+// Anything else is ignored, with one line for the first.
+int OnXError(Display* display, XErrorEvent* error) {
+  const unsigned long ours = x_window.load();
+  if (ours != 0 && error->resourceid == ours &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    window_destroyed.store(true);
+    return 0;
+  }
+  static std::atomic<bool> reported{false};
+  if (!reported.exchange(true)) {
+    char text[128] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    WriteErrorLine("an X request failed (" + std::string(text) + ", request " +
+                   std::to_string(error->request_code) + "." +
+                   std::to_string(error->minor_code) + "); ignored");
+  }
+  return 0;
+}
+
+// The window cannot be had: the program ends with status 1.
 void EndForFailure() {
   {
-    std::unique_lock lock(shared.mutex);
+    std::lock_guard lock(shared.mutex);
     shared.failed = true;
-    shared.changed.wait(lock, [] { return shared.program_started || shared.program_done; });
   }
   RequestProgramEnd(1);
   window_gone.store(true);
   { std::lock_guard lock(shared.mutex); }
   shared.changed.notify_all();
-}
-
-// The program's main routine, run by the runtime on the program thread.
-void (*g_main_routine)() = nullptr;
-
-void RunStartedMainRoutine() {
-  {
-    std::lock_guard lock(shared.mutex);
-    shared.program_started = true;
-  }
-  shared.changed.notify_all();
-  g_main_routine();
 }
 
 // ---- The backend, called on the program thread ---------------------------------------------------
@@ -195,7 +217,7 @@ class DesktopBackend final : public Backend {
   void SetTitle(const std::string& title) override {
     {
       std::lock_guard lock(shared.mutex);
-      shared.title = title;
+      shared.title.assign(title, 0, std::min(title.size(), kMaxTitleCharacters));
       shared.title_pending = true;
     }
     WakeWindowThread();
@@ -337,6 +359,19 @@ struct WindowState {
 };
 
 WindowState window;
+// Another client destroyed the window: the program ends with status 1.
+bool window_lost = false;
+
+// The window can show no picture (SDL knows no pixel format for it): rather than stay black, it
+// goes and the program ends with status 1.
+void CannotShow() {
+  std::fprintf(stderr, "%s: cannot show the window's picture: %s\n", program_invocation_short_name,
+               SDL_GetError());
+  SDL_DestroyWindow(window.window);
+  window.window = nullptr;
+  window.dialog_open = false;
+  EndForFailure();
+}
 
 int WindowWidth() { return window.shown ? window.shown->width : kDefaultWidth; }
 int WindowHeight() { return window.shown ? window.shown->height : kDefaultHeight; }
@@ -345,7 +380,10 @@ int WindowHeight() { return window.shown ? window.shown->height : kDefaultHeight
 void ShowArea(ScreenArea area) {
   if (window.window == nullptr) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window.window);
-  if (surface == nullptr) return;
+  if (surface == nullptr) {
+    CannotShow();
+    return;
+  }
   const int width = WindowWidth();
   const int height = WindowHeight();
   const ArgbColor* pixels = nullptr;
@@ -570,6 +608,37 @@ void CloseWindow() {
   window.dialog_open = false;
 }
 
+// Another client destroyed the window (the window manager's last resort, `xdotool windowclose`):
+// the program ends as when the display is lost, with one line and status 1, though only once
+// the program thread has unwound (or the grace time is over).
+void LoseWindow() {
+  WriteErrorLine("the window was destroyed");
+  window_lost = true;
+  RequestProgramEnd(1);
+  window_gone.store(true);
+  {
+    std::lock_guard lock(shared.mutex);
+  }
+  shared.changed.notify_all();
+  window.window = nullptr;  // X has destroyed it: SDL's part is left to the end of the process
+  window.dialog_open = false;
+}
+
+// Of the X events that SDL passes on, only the destruction of the program's window is kept: it
+// ends the event wait, which the errors of requests on the destroyed window would not.
+int KeepWindowDestruction(void*, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  const SDL_SysWMmsg* message = event->syswm.msg;
+  const unsigned long ours = x_window.load();
+  if (ours != 0 && message != nullptr && message->subsystem == SDL_SYSWM_X11 &&
+      message->msg.x11.event.type == DestroyNotify &&
+      message->msg.x11.event.xdestroywindow.window == ours) {
+    window_destroyed.store(true);
+    return 1;
+  }
+  return 0;
+}
+
 void OnWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -618,6 +687,12 @@ void CreateWindow(const std::string& title, std::optional<std::pair<int, int>> p
     std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name,
                  SDL_GetError());
     EndForFailure();
+    return;
+  }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    x_window.store(info.info.x11.window);
   }
 }
 
@@ -689,6 +764,7 @@ void RunWindowLoop() {
       }
     }
     if (!TakeRequests() || window_gone.load()) return;
+    if (window_destroyed.load()) return LoseWindow();
     if (window.window == nullptr) continue;
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) {
@@ -699,8 +775,9 @@ void RunWindowLoop() {
     }
     do {
       HandleEvent(event);
-    } while (!window_gone.load() && SDL_PollEvent(&event) != 0);
+    } while (!window_gone.load() && !window_destroyed.load() && SDL_PollEvent(&event) != 0);
     if (window_gone.load()) return;
+    if (window_destroyed.load()) return LoseWindow();
   }
 }
 
@@ -713,6 +790,52 @@ bool ShowsWindows() {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   return asked != nullptr && std::strstr(asked, driver) != nullptr;
 }
+
+// SDL draws into windows of the screen's default visual, and knows no pixel format for some
+// (depth 30 of deep-colour monitors, 8-bit colour maps): such a window would stay black. A
+// 24-bit (else 32-bit) TrueColor visual that the screen offers as well is asked for instead.
+// False, with SDL's error set, when the screen has none.
+bool ChooseWindowVisual() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.format != SDL_PIXELFORMAT_UNKNOWN &&
+      !SDL_ISPIXELFORMAT_INDEXED(mode.format)) {
+    return true;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return true;  // SDL's own connection stands; it may still manage
+  XVisualInfo wanted{};
+  wanted.screen = DefaultScreen(display);
+  wanted.c_class = TrueColor;
+  int count = 0;
+  XVisualInfo* visuals =
+      XGetVisualInfo(display, VisualScreenMask | VisualClassMask, &wanted, &count);
+  VisualID chosen = 0;
+  int chosen_depth = 0;
+  for (int i = 0; i < count; ++i) {
+    const XVisualInfo& v = visuals[i];
+    const bool bytes = (v.red_mask | v.green_mask | v.blue_mask) == 0xFFFFFF &&
+                       (v.red_mask == 0xFF0000 || v.red_mask == 0xFF) && v.green_mask == 0xFF00;
+    if (bytes && (v.depth == 24 || v.depth == 32) && (chosen == 0 || v.depth < chosen_depth)) {
+      chosen = v.visualid;
+      chosen_depth = v.depth;
+    }
+  }
+  if (visuals != nullptr) XFree(visuals);
+  const int depth = DefaultDepth(display, DefaultScreen(display));
+  XCloseDisplay(display);
+  if (chosen == 0) {
+    SDL_SetError("the screen has %d-bit colour, which the window cannot show, and offers no "
+                 "24-bit colour",
+                 depth);
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(chosen).c_str());
+  return true;
+}
+
+// Writing to a pipe that nobody reads (standard error, say) fails instead of ending the
+// process. A handler rather than SIG_IGN: programs started from here get the default again.
+void OnBrokenPipe(int) {}
 
 [[noreturn]] void ExitProcess(int status) {
   CloseSound();
@@ -731,8 +854,16 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   // The clipboard reader has a display connection of its own on the program thread.
   XInitThreads();
   XSetIOErrorHandler(OnDisplayLost);
+  // Process-wide: SDL's connection (SDL passes its errors on to it) and the clipboard reader's.
+  XSetErrorHandler(OnXError);
+  struct sigaction broken_pipe{};
+  broken_pipe.sa_handler = OnBrokenPipe;
+  broken_pipe.sa_flags = SA_RESTART;
+  sigemptyset(&broken_pipe.sa_mask);
+  sigaction(SIGPIPE, &broken_pipe, nullptr);
 
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the screen is drawn in software
+  // On X11 the window is drawn in software, into SDL's own window surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");        // signals end the process as usual
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -742,9 +873,7 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   static DesktopBackend backend;
   InstallBackend(&backend);
   // The program starts at once; SDL comes up meanwhile.
-  g_main_routine = main_routine;
-  std::thread program([] {
-    const int status = RunMainRoutine(RunStartedMainRoutine);
+  std::thread program = RunMainRoutine(main_routine, [](int status) {
     {
       std::lock_guard lock(shared.mutex);
       shared.program_done = true;
@@ -759,6 +888,18 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
     SDL_SetError("no display (is DISPLAY or WAYLAND_DISPLAY set?)");
     video = false;
   }
+  const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
+  const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  if (video && !x11) {
+    // Elsewhere (Wayland) SDL has no window surface of its own: it keeps one in a texture of
+    // its renderer, which the hint above would turn off.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+  }
+  if (x11) {
+    video = ChooseWindowVisual();
+    SDL_SetEventFilter(KeepWindowDestruction, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
   if (video) {
     wake_event_type = SDL_RegisterEvents(1);
     events_ready.store(wake_event_type != Uint32(-1));
@@ -766,8 +907,7 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   {
     std::lock_guard lock(shared.mutex);
     shared.video_ready = true;
-    const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
-    shared.video_x11 = !video || (driver != nullptr && std::strcmp(driver, "x11") == 0);
+    shared.video_x11 = !video || x11;
   }
   shared.changed.notify_all();
 
@@ -791,7 +931,10 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
       shared.changed.wait(lock, [] { return shared.program_done; });
       done = true;
     }
-    status = done ? shared.exit_status : shared.failed ? 1 : RequestedEndStatus();
+    status = window_lost     ? 1
+             : done          ? shared.exit_status
+             : shared.failed ? 1
+                             : RequestedEndStatus();
   }
   if (done) {
     program.join();

@@ -7,4 +7,4 @@
 // program's exit status once the routine has ended or the window has been closed; this call
 // does not return. A program's main() is just
 //   return RunDesktopProgram(argc, argv, MainRoutine);
-int RunDesktopProgram(int argc, char** argv, void (*main_routine)());
+[[noreturn]] int RunDesktopProgram(int argc, char** argv, void (*main_routine)());

@@ -16,11 +16,14 @@ std::string ReadClipboardSelection(double timeout_seconds, bool (*stop)() = null
 // waiting; the child is reaped in the background. Failures are ignored.
 void OpenWithDesktop(const std::string& name);
 
-// Tones through SDL's audio (SDL must be initialised). Opens the default device at the first
-// tone; without a device every call is silent. Tones queue one after another; Play returns at
-// once.
+// Tones through SDL's audio (SDL must be initialised). The first tone has the default device
+// opened on a thread of its own; without a device every call is silent (one line on the
+// standard error stream says so), and a tone asked for while the device is not ready is left
+// out once the opening takes over a second. Tones queue one after another; Play returns at
+// once, whatever the sound server does.
 void PlayToneAsync(double frequency, double seconds);
-// Releases the sound device (at the end of the process, after the program thread has ended).
+// Releases the sound device (at the end of the process). Waits at most 100 ms: a device that
+// is still being opened, or whose closing hangs, is left to the end of the process.
 void CloseSound();
 
 }  // namespace desktop

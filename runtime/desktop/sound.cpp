@@ -1,12 +1,28 @@
 // Tones through SDL's audio: one output device, opened at the first tone, whose queue plays the
 // tones one after another.
+//
+// The device is opened and fed on a thread of its own. Opening may take long or never end (a
+// sound server that accepts the connection and never answers, a file output that nobody
+// reads), so the program thread only hands its tones over and goes on at once, and the end of
+// the process waits for that thread only briefly. The thread's state is never destroyed: a
+// thread held inside SDL may still use it when the process ends.
 #include <SDL2/SDL.h>
+#include <alsa/asoundlib.h>
+#include <dlfcn.h>
+#include <errno.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <deque>
 #include <mutex>
 #include <numbers>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "runtime/desktop/platform.h"
@@ -14,42 +30,113 @@
 namespace desktop {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kSampleRate = 44100;
 // Short ramps at both ends keep a tone from clicking.
 constexpr double kRampSeconds = 0.002;
+// A tone asked for while the device was being opened plays once it is open, unless the
+// opening took longer than this: then that tone is left out, as a device that is not ready
+// means silence.
+constexpr auto kLateTone = std::chrono::seconds(1);
+// At the end of the process, the longest wait for the device to be closed.
+constexpr auto kCloseWait = std::chrono::milliseconds(100);
 
-struct SoundDevice {
-  std::mutex mutex;
-  bool tried = false;
-  bool subsystem = false;
-  SDL_AudioDeviceID device = 0;
-
-  bool Open() {
-    if (tried) return device != 0;
-    tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    subsystem = true;
-    SDL_AudioSpec wanted{};
-    wanted.freq = kSampleRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 1024;
-    // SDL converts to whatever the device takes.
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device == 0) return false;
-    SDL_PauseAudioDevice(device, 0);
-    return true;
-  }
-
-  void Close() {
-    if (device != 0) SDL_CloseAudioDevice(device);
-    device = 0;
-    if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    subsystem = false;
-  }
+struct Tone {
+  std::vector<std::int16_t> samples;
+  Clock::time_point asked;
 };
 
-SoundDevice sound;
+enum class Device { kUntried, kOpening, kOpen, kNone, kClosed };
+
+struct SoundState {
+  std::mutex mutex;  // never held during a call into SDL
+  std::condition_variable changed;
+  Device device = Device::kUntried;
+  std::deque<Tone> tones;  // handed over, not queued in SDL yet
+  bool closing = false;
+};
+
+SoundState& State() {
+  static SoundState* state = new SoundState;
+  return *state;
+}
+
+// Leaves out the tones handed over that were asked for too long ago to play now.
+void DropLateTones(SoundState& s, Clock::time_point now) {
+  while (!s.tones.empty() && s.tones.front().asked < now - kLateTone) s.tones.pop_front();
+}
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints its own errors to the standard error stream (eight lines when there
+// is no sound card); SDL reports them too, so ALSA's printing is turned off. SDL loads the
+// library itself when it tries ALSA; this sets the handler of the same loaded copy.
+void SilenceAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return;  // no ALSA: nothing of it prints
+  auto set_handler = reinterpret_cast<decltype(&snd_lib_error_set_handler)>(
+      dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set_handler != nullptr) set_handler(&IgnoreAlsaError);
+  // The library stays loaded for the rest of the process, with the handler.
+}
+
+// Opens the default output device; 0 when there is none (one line on the standard error
+// stream says that the program is silent).
+SDL_AudioDeviceID OpenDevice() {
+  SilenceAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "%s: no sound: %s\n", program_invocation_short_name, SDL_GetError());
+    return 0;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 1024;
+  // SDL converts to whatever the device takes.
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (device == 0) {
+    std::fprintf(stderr, "%s: no sound: %s\n", program_invocation_short_name, SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+  }
+  SDL_PauseAudioDevice(device, 0);
+  return device;
+}
+
+// The sound thread: opens the device, then queues the tones handed over until the process
+// ends, and closes the device when asked to.
+void RunSound() {
+  SoundState& s = State();
+  const SDL_AudioDeviceID device = OpenDevice();
+  std::unique_lock lock(s.mutex);
+  s.device = device != 0 ? Device::kOpen : Device::kNone;
+  s.changed.notify_all();
+  if (device == 0) {
+    s.tones.clear();
+    return;
+  }
+  DropLateTones(s, Clock::now());
+  for (;;) {
+    s.changed.wait(lock, [&s] { return !s.tones.empty() || s.closing; });
+    if (s.closing) break;
+    std::deque<Tone> tones;
+    tones.swap(s.tones);
+    lock.unlock();
+    for (const Tone& tone : tones) {
+      SDL_QueueAudio(device, tone.samples.data(),
+                     Uint32(tone.samples.size() * sizeof(std::int16_t)));
+    }
+    lock.lock();
+  }
+  lock.unlock();
+  SDL_CloseAudioDevice(device);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  lock.lock();
+  s.device = Device::kClosed;
+  s.changed.notify_all();
+}
 
 }  // namespace
 
@@ -69,14 +156,34 @@ void PlayToneAsync(double frequency, double seconds) {
     samples[i] = static_cast<std::int16_t>(std::lround(12000 * gain * std::sin(step * double(i))));
   }
 
-  std::lock_guard lock(sound.mutex);
-  if (!sound.Open()) return;
-  SDL_QueueAudio(sound.device, samples.data(), Uint32(samples.size() * sizeof(std::int16_t)));
+  SoundState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.device == Device::kUntried) {
+    try {
+      std::thread(RunSound).detach();
+      s.device = Device::kOpening;
+    } catch (const std::system_error&) {
+      s.device = Device::kNone;  // no thread, no sound
+    }
+  }
+  if (s.device != Device::kOpening && s.device != Device::kOpen) return;
+  if (s.closing) return;
+  const Clock::time_point now = Clock::now();
+  if (s.device == Device::kOpening) DropLateTones(s, now);
+  s.tones.push_back(Tone{std::move(samples), now});
+  s.changed.notify_all();
 }
 
 void CloseSound() {
-  std::lock_guard lock(sound.mutex);
-  sound.Close();
+  SoundState& s = State();
+  std::unique_lock lock(s.mutex);
+  if (s.device != Device::kOpening && s.device != Device::kOpen) return;
+  s.closing = true;
+  s.changed.notify_all();
+  // A device still being opened, or one whose closing hangs, is left to the end of the process.
+  s.changed.wait_for(lock, kCloseWait, [&s] {
+    return s.device != Device::kOpening && s.device != Device::kOpen;
+  });
 }
 
 }  // namespace desktop

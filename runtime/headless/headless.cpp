@@ -4,13 +4,14 @@
 
 #include <lodepng.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
-#include "runtime/display.h"
+#include "runtime/runtime_internal.h"
 
 namespace headless {
 namespace {
@@ -31,9 +32,7 @@ struct ProgramRun::State final : public Backend {
   std::condition_variable changed;  // any news for a waiting side
 
   // Program
-  void (*main_routine)() = nullptr;
   std::thread thread;
-  bool started = false;
   bool ended = false;
   int exit_status = 0;
 
@@ -184,55 +183,28 @@ struct ProgramRun::State final : public Backend {
 
 namespace {
 
-// The run whose program thread is starting; one run at a time per process.
-std::mutex g_starting_mutex;
-ProgramRun::State* g_starting = nullptr;
+// A run exists; one run at a time per process.
+std::atomic<bool> g_running{false};
 
 }  // namespace
 
-// Runs on the program thread inside RunMainRoutine, after the runtime's state was reset.
-static void StartedMain() {
-  ProgramRun::State* state = nullptr;
-  {
-    std::lock_guard lock(g_starting_mutex);
-    state = g_starting;
-  }
-  void (*main_routine)() = nullptr;
-  {
-    std::lock_guard lock(state->mutex);
-    state->started = true;
-    main_routine = state->main_routine;
-    state->changed.notify_all();
-  }
-  main_routine();
-}
-
 ProgramRun::ProgramRun(void (*main_routine)()) : state_(std::make_shared<State>()) {
-  {
-    std::lock_guard starting(g_starting_mutex);
-    if (g_starting != nullptr) throw std::logic_error("only one ProgramRun at a time");
-    g_starting = state_.get();
-  }
-  state_->main_routine = main_routine;
+  if (g_running.exchange(true)) throw std::logic_error("only one ProgramRun at a time");
   InstallBackend(state_.get());
   State* state = state_.get();
-  state_->thread = std::thread([state] {
-    const int status = RunMainRoutine(&StartedMain);
+  state_->thread = RunMainRoutine(main_routine, [state](int status) {
     std::lock_guard lock(state->mutex);
     state->ended = true;
     state->exit_status = status;
     state->changed.notify_all();
   });
-  std::unique_lock lock(state_->mutex);
-  state_->changed.wait(lock, [&] { return state_->started || state_->ended; });
 }
 
 ProgramRun::~ProgramRun() {
   RequestProgramEnd(0);
   if (state_->thread.joinable()) state_->thread.join();
   InstallBackend(nullptr);
-  std::lock_guard starting(g_starting_mutex);
-  g_starting = nullptr;
+  g_running.store(false);
 }
 
 // ---- Input -------------------------------------------------------------------------------------

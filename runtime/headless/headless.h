@@ -31,8 +31,8 @@ struct ErrorShown {
 
 class ProgramRun {
  public:
-  // Starts main_routine on a program thread and returns once it runs; the runtime's
-  // program-wide state is reset first. Only one ProgramRun may exist at a time.
+  // Resets the runtime's program-wide state, then starts main_routine on a program thread.
+  // Only one ProgramRun may exist at a time.
   explicit ProgramRun(void (*main_routine)());
   // Closes the window if the program still runs, and joins the program thread: a program
   // unwinds at its next runtime operation or wait.

@@ -15,9 +15,11 @@ SECRET = "crane"
 GREEN = (0, 128, 0)
 
 
-def start(test, program, word_list=SECRET + "\r\n", timeout=30):
+def start(test, program, word_list=SECRET + "\r\n", timeout=30,
+          session_class=zintra_e2e.Session, **session_args):
     """Starts a game in a directory with the given word list (None: no word list) and the
-    editor word file; waits for its window. Cleaned up when the test ends."""
+    editor word file; waits for its window. Cleaned up when the test ends. Further arguments
+    go to the session."""
     if program is None:
         raise unittest.SkipTest("the program was not built")
     files = tempfile.mkdtemp(prefix="zintra-hostile-")
@@ -28,9 +30,10 @@ def start(test, program, word_list=SECRET + "\r\n", timeout=30):
         with open(path, "w", newline="") as f:
             f.write(word_list)
         data.append(path)
-    session = zintra_e2e.Session(program, data_files=data, timeout=timeout)
+    session = session_class(program, data_files=data, timeout=timeout, **session_args)
     test.addCleanup(session.cleanup)
-    session.wait_window()
+    if session.window is None:
+        session.wait_window()
     return session
 
 

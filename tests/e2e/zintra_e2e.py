@@ -63,13 +63,13 @@ def data_dir():
 # ---- The X server ---------------------------------------------------------------------------
 
 class XServer:
-    """Xvfb on a free display number (-displayfd); `args` go to Xvfb as well (e.g.
-    ("-extension", "GLX") for a server without OpenGL)."""
+    """Xvfb on a free display number (-displayfd), its screen `depth` bits deep; `args` go to
+    Xvfb as well (e.g. ("-extension", "GLX") for a server without OpenGL)."""
 
-    def __init__(self, width=1280, height=1024, timeout=15, args=()):
+    def __init__(self, width=1280, height=1024, timeout=15, args=(), depth=24):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
              "-nolisten", "tcp", "-noreset", *args],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, start_new_session=True)
@@ -392,13 +392,15 @@ class Session:
 
     data_files: files copied into the directory (the program's current directory).
     extra_env: variables set for the program and the tools on top of the session's own.
-    xvfb_args: further arguments of the session's Xvfb.
+    xvfb_args: further arguments of the session's Xvfb; depth: its screen's colour depth.
+    unread_stderr: the program's standard error is a pipe that nobody reads (closed at the
+    other end), so `errors` stays empty.
     The environment sends sound to a file of raw samples (SDL's disk audio output) and makes the
     desktop's text/plain handler a script that records its arguments.
     """
 
     def __init__(self, program, data_files=(), args=(), extra_env=None, timeout=20,
-                 xvfb_args=()):
+                 xvfb_args=(), depth=24, unread_stderr=False):
         self.timeout = timeout
         self.program = program
         self.process = None
@@ -418,23 +420,44 @@ class Session:
             os.mkdir(self.run_dir)
             for f in data_files:
                 shutil.copy(f, self.run_dir)
-            self.x = XServer(args=xvfb_args)
+            self.x = XServer(args=xvfb_args, depth=depth)
             self.conn = XConnection(self.x.display)
             self.key_repeat(False)
             self.env = self._environment()
             self.env.update(extra_env or {})
-            self.process = subprocess.Popen(
-                [program, *args], cwd=self.run_dir, env=self.env, stdin=subprocess.DEVNULL,
-                stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+            program_env = dict(self.env)
+            for name, value in self._before_program().items():
+                if value is None:
+                    program_env.pop(name, None)
+                else:
+                    program_env[name] = value
+            stderr = subprocess.PIPE
+            if unread_stderr:
+                read_end, stderr = os.pipe()
+                os.close(read_end)
+            try:
+                self.process = subprocess.Popen(
+                    [program, *args], cwd=self.run_dir, env=program_env, stdin=subprocess.DEVNULL,
+                    stdout=subprocess.PIPE, stderr=stderr, start_new_session=True)
+            finally:
+                if unread_stderr:
+                    os.close(stderr)
+            streams = [(self.process.stdout, self.lines)]
+            if self.process.stderr is not None:
+                streams.append((self.process.stderr, self.errors))
             self._readers = [
                 threading.Thread(target=self._collect, args=(stream, sink), daemon=True)
-                for stream, sink in ((self.process.stdout, self.lines),
-                                     (self.process.stderr, self.errors))]
+                for stream, sink in streams]
             for reader in self._readers:
                 reader.start()
         except BaseException:
             self.cleanup()
             raise
+
+    def _before_program(self):
+        """Called once the X server runs, before the program starts: what the program's
+        environment has besides the tools' (a variable set to None is removed)."""
+        return {}
 
     def _environment(self):
         env = {k: v for k, v in os.environ.items() if k not in DESKTOP_VARIABLES}
@@ -495,7 +518,8 @@ class Session:
             reader.join(5)
         if self.process is not None:
             self.process.stdout.close()
-            self.process.stderr.close()
+            if self.process.stderr is not None:
+                self.process.stderr.close()
         stop_process(self.xclip, group=False)
         if self.conn is not None:
             self.conn.close()
@@ -533,6 +557,8 @@ class Session:
                             f"program {self._state()}; stderr: {self.errors[-10:]}")
 
     def _state(self):
+        if self.process is None:
+            return "not started"
         status = self.process.poll()
         return "running" if status is None else f"ended with status {status}"
 
@@ -725,6 +751,11 @@ class Session:
     def close_window(self):
         """What a window manager's close button does: WM_DELETE_WINDOW."""
         self.conn.send_delete_window(self.window)
+
+    def destroy_window(self):
+        """Destroys the window from another client (XDestroyWindow, as `xdotool windowclose`
+        or a window manager's last resort does)."""
+        self.conn.destroy_window(self.window)
 
     # ---- Clipboard ----
     def set_clipboard(self, data):

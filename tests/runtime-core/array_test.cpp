@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/array.h"
+#include "runtime/program_end.h"
 #include "tests/support/recording_backend.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/errors.h"
 #include "runtime/files.h"
 #include "tests/support/recording_backend.h"
 
@@ -50,6 +51,17 @@ class Files : public ::testing::Test {
     CloseFile(1);
     out.errors = backend.errors;
     return out;
+  }
+
+  // How many kilobytes the process's peak resident memory grows by while `read` runs.
+  template <class Read>
+  static long PeakGrowthKb(Read read) {
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    read();
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    return after.ru_maxrss - before.ru_maxrss;
   }
 
   fs::path dir_;
@@ -117,20 +129,76 @@ TEST_F(Files, AHugeFileCostsOnlyTheItemsRead) {
   RecordingBackend backend;
   const std::string path = Write("crane\r\nslate\r\n");
   fs::resize_file(path, std::uintmax_t(1) << 30);
-  rusage before{};
-  ::getrusage(RUSAGE_SELF, &before);
-  OpenFile(path, FileMode::kInput, 1);
   std::string first, second;
-  ReadFileItem(1, first);
-  ReadFileItem(1, second);
-  EXPECT_EQ(EndOfFile(1), kFalse);
-  CloseFile(1);
-  rusage after{};
-  ::getrusage(RUSAGE_SELF, &after);
+  const long growth = PeakGrowthKb([&] {
+    OpenFile(path, FileMode::kInput, 1);
+    ReadFileItem(1, first);
+    ReadFileItem(1, second);
+    EXPECT_EQ(EndOfFile(1), kFalse);
+    CloseFile(1);
+  });
   EXPECT_EQ(first, "crane");
   EXPECT_EQ(second, "slate");
-  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+  EXPECT_LT(growth, 64 * 1024) << "kilobytes more at the peak";
   EXPECT_TRUE(backend.errors.empty());
+}
+
+// An item has a limit of kMaxFileItemBytes: the item that passes it ends the program with 257
+// (out of memory), and only the bytes it keeps count (the blanks at the end of an unquoted item
+// are not kept; bytes skipped after a closing quote are not kept either).
+TEST_F(Files, ItemsUpToTheLimitAreReadAndALongerOneEndsTheProgramWith257) {
+  const std::size_t limit = kMaxFileItemBytes;
+  const std::string blanks(limit, ' ');
+  struct Case {
+    std::string name, bytes;
+    std::vector<std::size_t> sizes;  // of the items read
+    bool ends = false;               // the next item passes the limit
+  };
+  const std::vector<Case> cases = {
+      {"an item of the limit", std::string(limit, 'x') + "\r\nb", {limit, 1}},
+      {"one byte more", "a," + std::string(limit + 1, 'x') + ",b", {1}, true},
+      {"quoted, one byte more", "a,\"" + std::string(limit + 1, ',') + "\"", {1}, true},
+      {"quoted, the limit", "\"" + std::string(limit, ',') + "\"", {limit}},
+      {"blanks at its end are not kept", "a \t" + blanks + ",b", {1, 1}},
+      {"blanks inside it are", "a" + blanks + "b", {}, true},
+      {"skipped after the quote", "\"a\"" + blanks + "x,b", {1, 1}},
+  };
+  for (const Case& c : cases) {
+    RecordingBackend backend;
+    OpenFile(Write(c.bytes), FileMode::kInput, 1);
+    std::vector<std::size_t> sizes;
+    int ended = -1;
+    try {
+      while (!EndOfFile(1)) {
+        std::string item;
+        ReadFileItem(1, item);
+        sizes.push_back(item.size());
+      }
+    } catch (const ProgramEnd& end) {
+      ended = end.status;
+    }
+    CloseFile(1);
+    EXPECT_EQ(sizes, c.sizes) << c.name;
+    EXPECT_EQ(ended, c.ends ? kErrorEndStatus : -1) << c.name;
+    EXPECT_EQ(backend.fatal, c.ends ? std::vector<int>{257} : std::vector<int>{}) << c.name;
+    EXPECT_TRUE(backend.errors.empty()) << c.name;
+  }
+}
+
+// A file without separators ends at the limit, never holding much more than it: a sparse file
+// of 256 MB of zero bytes.
+TEST_F(Files, AFileWithoutSeparatorsEndsAtTheLimitWithoutTakingTheMemory) {
+  RecordingBackend backend;
+  const std::string path = Write("");
+  fs::resize_file(path, std::uintmax_t(256) << 20);
+  std::string item = "kept";
+  const long growth = PeakGrowthKb([&] {
+    OpenFile(path, FileMode::kInput, 1);
+    EXPECT_THROW(ReadFileItem(1, item), ProgramEnd);
+  });
+  EXPECT_EQ(backend.fatal, std::vector<int>{257});
+  EXPECT_EQ(item, "kept");
+  EXPECT_LT(growth, 2 * long(kMaxFileItemBytes >> 10)) << "kilobytes more at the peak";
 }
 
 TEST_F(Files, ReadPastTheEndGivesEmptyItemAndError62) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/errors.h"
+#include "runtime/program_end.h"
 #include "runtime/strings.h"
 #include "tests/support/recording_backend.h"
 
@@ -77,6 +78,9 @@ TEST(Strings, TrimCaseCharsAndComparisons) {
   EXPECT_EQ(TrimString("  cr ane  "), "cr ane");
   EXPECT_EQ(TrimString("\tcrane\r\n "), "\tcrane\r\n");  // blanks only
   EXPECT_EQ(TrimString("    "), "");
+  const RuntimeString kept = "  cr ane  ";
+  EXPECT_EQ(TrimString(kept), "cr ane");
+  EXPECT_EQ(kept, "  cr ane  ");
   EXPECT_EQ(LowerCaseString("CRANE Zz@[`{\xC9"), "crane zz@[`{\xC9");
   EXPECT_EQ(CharString(0), "\0"s);
   EXPECT_EQ(CharString(255), "\xFF");

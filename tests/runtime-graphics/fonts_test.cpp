@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graphics_fixture.h"
+#include "greek_only_font.h"
 #include "runtime/errors.h"
 
 namespace {
@@ -88,6 +89,20 @@ TEST_F(GraphicsTest, AFontFileCutShortDoesNotLoad) {
   SetFont(whole);
   PrintStringAt(0, 0, "W");
   EXPECT_GT(CountOther(image, 0, 0, 99, 29, kBlack), 20);
+  EXPECT_TRUE(Errors().empty());
+}
+
+// A font made for another script maps no letter to a glyph of its own: every letter would be
+// its missing-glyph shape. Such a font does not load, so the programs report a font that did
+// not load; saved as arial.ttf it is found before the system's stand-in.
+TEST_F(GraphicsTest, AFontWithoutLatinLettersDoesNotLoad) {
+  WorkDir dir;
+  std::ofstream("arial.ttf", std::ios::binary)
+      .write(reinterpret_cast<const char*>(kGreekOnlyFont), sizeof kGreekOnlyFont);
+  for (int height : {6, 24, 128}) {
+    EXPECT_EQ(LoadFont("arial.ttf", height), kNoFont) << height;
+    EXPECT_EQ(LoadFont("arial.ttf", height, "MONOSPACE"), kNoFont) << height;
+  }
   EXPECT_TRUE(Errors().empty());
 }
 

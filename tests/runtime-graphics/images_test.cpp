@@ -7,6 +7,7 @@
 #include "graphics_fixture.h"
 #include "runtime/errors.h"
 #include "runtime/graphics_internal.h"
+#include "runtime/program_end.h"
 
 namespace {
 

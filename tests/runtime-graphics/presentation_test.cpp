@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "runtime/backend.h"
+#include "runtime/runtime_internal.h"
 #include "runtime/display.h"
 #include "runtime/images.h"
 #include "runtime/text.h"

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "graphics_fixture.h"
-#include "runtime/backend.h"
 #include "runtime/errors.h"
+#include "runtime/program_end.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "runtime/images.h"
+#include "runtime/fonts.h"
 
 RecordingBackend::RecordingBackend() {
   time_of_day = 0;
@@ -36,7 +36,7 @@ bool RecordingBackend::ErrorDialog(int code, const std::string&) {
 }
 
 void RecordingBackend::ShowFatalError(int code, const std::string& text) {
-  fatal_errors.push_back(code);
+  fatal.push_back(code);
   if (abort_on_fatal_error) {
     std::fprintf(stderr, "fatal run-time error %d: %s\n", code, text.c_str());
     std::abort();

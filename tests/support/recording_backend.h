@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/backend.h"
+#include "runtime/runtime_internal.h"
 
 class RecordingBackend : public SilentBackend {
  public:
@@ -26,7 +26,7 @@ class RecordingBackend : public SilentBackend {
 
   std::vector<int> errors;            // codes shown in the error dialog, in order
   std::deque<bool> answers;           // the dialog's answers, in order; Yes when none is left
-  std::vector<int> fatal_errors;      // codes of errors that end the program
+  std::vector<int> fatal;             // codes of errors that end the program without asking
   bool abort_on_fatal_error = false;  // print such an error and abort instead (fuzz targets)
   int tones = 0;                      // tones played, beeps included
   int presents = 0;                   // frames presented

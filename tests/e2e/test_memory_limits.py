@@ -1,0 +1,74 @@
+"""The games' memory under inputs far larger than any game needs: a clipboard answer of 100 MB
+in one property (the reader keeps 64 MB of it and asks for no more), and a word list of 1 GiB
+without a separator (the item ends the program with the out-of-memory error at 64 MB). The peak
+resident memory (VmHWM) is read from /proc; a program whose memory runs away is stopped early."""
+
+import os
+import subprocess
+import unittest
+
+import zintra_e2e
+from hostile_session import GUI_ZINTRA, ZINTRA3, start, wait_echo
+
+CLIPBOARD_ANSWER = 100_000_000
+# A request as large as the answer: Xvfb's big-request limit in units of 4 MiB (127: 508 MiB).
+BIG_REQUESTS = ("-maxbigreqsize", "127")
+OWNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "one_property_owner.py")
+
+
+def memory_kb(pid, field):
+    """A field of /proc/PID/status in kB (VmHWM: the peak resident memory, VmRSS: now)."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise zintra_e2e.HarnessError(f"no {field} for process {pid}")
+
+
+def sanitized(pid):
+    """Whether the program runs under a sanitizer, whose own memory makes a bound meaningless."""
+    with open(f"/proc/{pid}/maps") as f:
+        return any("libasan" in line or "libtsan" in line for line in f)
+
+
+class MemoryTest(unittest.TestCase):
+    def assert_peak_below(self, session, limit_mb, what):
+        peak = memory_kb(session.process.pid, "VmHWM") / 1024
+        print(f"{what}: peak resident memory {peak:.0f} MB", flush=True)
+        if sanitized(session.process.pid):
+            return
+        self.assertLessEqual(peak, limit_mb, what)
+
+    def test_a_clipboard_answer_of_100_mb_in_one_property(self):
+        s = start(self, ZINTRA3, timeout=60, xvfb_args=BIG_REQUESTS)
+        s.key("space")
+        s.wait_until(s.opened_documents, what="the editor word file to be opened")
+        s.clear_clipboard()
+        owner = subprocess.Popen(["/usr/bin/python3", OWNER, str(CLIPBOARD_ANSWER)], env=s.env,
+                                 stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        self.addCleanup(zintra_e2e.stop_process, owner, False)
+        self.assertEqual(owner.stdout.readline().strip(), b"owner")
+        s.key("Return")
+        wait_echo(s, 1)  # the clipboard has been read, the guess trimmed
+        self.assert_peak_below(s, 130, "the clipboard game reading 100 MB")
+        s.close_window()
+        self.assertEqual(s.wait_exit(), 0)
+
+    def test_a_word_list_of_one_gigabyte_without_separators(self):
+        s = start(self, GUI_ZINTRA, word_list=None, timeout=60)
+        with open(os.path.join(s.run_dir, "5l_words.txt"), "wb") as f:
+            f.truncate(1 << 30)  # sparse: zero bytes that take no disk
+        s.key("space")
+
+        def ended_or_runaway():
+            if memory_kb(s.process.pid, "VmRSS") > 500 * 1024:
+                raise AssertionError("the program took over 500 MB reading the word list")
+            return any("Run-time error 257" in line for line in s.errors)
+        s.wait_until(ended_or_runaway, what="the out-of-memory error")
+        self.assert_peak_below(s, 200, "the windowed game reading 1 GiB without a separator")
+        s.close_window()
+        self.assertEqual(s.wait_exit(), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
