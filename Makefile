@@ -1,77 +1,58 @@
 # The two commands a player and a developer need:
-#   make play   installs what is missing, builds and starts the windowed game
+#   make play   installs what is missing, builds the two games and starts the windowed game
 #   make test   installs what is missing, builds and runs every test
-.PHONY: all deps build build-asan build-tsan build-release play play-clipboard test test-unit bench \
-        fuzz clean
+# Thin wrappers over CMakePresets.json: each tree is a configure preset, each run a workflow
+# (`cmake --workflow --preset NAME` configures, builds and tests one tree).
+.PHONY: all deps build games play play-clipboard test test-unit bench fuzz clean
 
 JOBS ?= $(shell nproc)
-BUILD := build
-# Our own trees treat warnings as errors (a plain cmake configure leaves that off). A tree
-# configures again whenever this file changes, so trees made before take its settings too.
-CMAKE_CONFIG = cmake -S . -G Ninja -Wno-dev -DZINTRA_WERROR=ON
+export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
+export CTEST_PARALLEL_LEVEL := $(JOBS)
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja: Makefile
-	$(CMAKE_CONFIG) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	@touch $@
+# Every target of build/: the games, the tests and the benchmarks.
+build: deps
+	cmake --preset default
+	cmake --build --preset default
 
-build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
+# Only the two games (in build/).
+games: deps
+	cmake --preset default
+	cmake --build --preset games
 
-build-asan/build.ninja: Makefile
-	$(CMAKE_CONFIG) -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address
-	@touch $@
+play: games
+	cd data && ../build/windowed-game/gui-zintra
 
-build-asan: deps build-asan/build.ninja
-	cmake --build build-asan -j $(JOBS)
+play-clipboard: games
+	cd data && ../build/clipboard-game/zintra3
 
-build-tsan/build.ninja: Makefile
-	$(CMAKE_CONFIG) -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread
-	@touch $@
-
-build-tsan: deps build-tsan/build.ninja
-	cmake --build build-tsan -j $(JOBS)
-
-# The Release type (-O3) that packagers and most users build: built only, its tests are the
-# ones build/ runs.
-build-release/build.ninja: Makefile
-	$(CMAKE_CONFIG) -B build-release -DCMAKE_BUILD_TYPE=Release
-	@touch $@
-
-build-release: deps build-release/build.ninja
-	cmake --build build-release -j $(JOBS)
-
-play: build
-	@if [ -x $(BUILD)/windowed-game/gui-zintra ]; then \
-	  cd data && ../$(BUILD)/windowed-game/gui-zintra; \
-	else echo "The windowed game is not built yet."; fi
-
-play-clipboard: build
-	@if [ -x $(BUILD)/clipboard-game/zintra3 ]; then \
-	  cd data && ../$(BUILD)/clipboard-game/zintra3; \
-	else echo "The clipboard game is not built yet."; fi
-
-# Every test: the unit and end-to-end tests, the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the threaded runtime tests under ThreadSanitizer; and the
-# Release build, so that it keeps building without warnings.
-test: build build-asan build-tsan build-release
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE e2e
-	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L threads
+# Every test: build/ (unit, headless and end-to-end tests), build-asan/ (the same without the
+# end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer, then the hostile
+# end-to-end cases and a round of each game against its programs), build-tsan/ (the tests that
+# run a program thread under ThreadSanitizer, then the same end-to-end tests), build-release/
+# (-O3, built only), build-package/ (the games as a packager builds them, without the test
+# frameworks) and build-fuzz/ (each fuzz target for a fixed number of inputs).
+test: deps
+	cmake --workflow --preset default
+	cmake --workflow --preset asan
+	cmake --workflow --preset tsan
+	cmake --workflow --preset release
+	cmake --workflow --preset package
+	cmake --workflow --preset fuzz
 
 test-unit: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
+	ctest --preset unit
 
 bench: build
-	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "No benchmarks yet."; fi
+	bench/run build
 
-fuzz:
-	@if [ -x tests/fuzz/run ]; then tests/fuzz/run; else echo "No fuzz targets yet."; fi
+# The fuzz targets, 60 s each (tests/fuzz/run configures and builds build-fuzz).
+fuzz: deps
+	tests/fuzz/run
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-release
+	rm -rf build build-asan build-tsan build-release build-package build-fuzz

@@ -1,6 +1,6 @@
 #include "bench/board.h"
 
-#include "bench/bench_backend.h"
+#include "bench/quiet_program.h"
 #include "toolkit/quillet.h"
 #include "windowed-game/windowed_game.h"
 #include "words/word_rules.h"

@@ -5,16 +5,18 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
-#include "bench/bench_backend.h"
 #include "runtime/headless/headless.h"
+#include "tests/support/work_dir.h"
 #include "windowed-game/windowed_game.h"
 
 namespace {
 
 void BM_EventLoopPass(benchmark::State& state) {
-  bench::WordListDir dir;
+  WorkDir dir;  // the current directory, with the game's word list
+  dir.CopyIn(std::filesystem::path(ZINTRA_DATA_DIR) / "5l_words.txt");
   headless::ProgramRun run(PlayWindowedGame);
   if (!run.Settle()) {
     state.SkipWithError("the rules screen did not settle");

@@ -1,7 +1,7 @@
 // OpenWindow: the window's screen and the game's font loaded at every height from 6 to 128.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_backend.h"
+#include "bench/quiet_program.h"
 #include "toolkit/quillet.h"
 
 namespace {

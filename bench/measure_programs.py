@@ -10,8 +10,10 @@ Run it with /usr/bin/python3: it speaks X through python3-xlib (Debian's package
 - board latency: from the key that leaves the windowed game's rules screen to the whole board
   in the window (the "Check Guess" button, the last control painted, is there).
 - typing latency: from a letter key to that letter in gui-zintra's focused first guess box.
-  Five letters a run, one after another into cells 1 to 5, with pauses of random length
-  between them so that the keys fall at any point of the program's frame schedule.
+  Five letters a run, one after another into cells 1 to 5, each after a pause of random
+  length (0.1 to 0.2 s, several frames of the event loop's 60 Hz schedule) from the letter
+  before it showing, so that the keys fall at random phases of that schedule: pauses of one
+  fixed length lock onto one phase and measure it only.
 - idle CPU: user + system time of the process over 10 s without input, for gui-zintra with the
   board shown and for zintra3 waiting for Enter, in percent of one core.
 - message box CPU: the same for gui-zintra with a refusal's message box open and untouched (a
@@ -319,7 +321,7 @@ def gui_run(program, data_dir, measure_idle):
         run.key("Tab")
         run.wait_until(lambda: run.pixel(CELL_X, 80) == CURSOR_BAR, "focus in the first box")
         for cell, letter in enumerate(LETTERS, start=1):
-            time.sleep(random.uniform(0.05, 0.1))   # the release before is worked off too
+            time.sleep(random.uniform(0.1, 0.2))   # a random phase of the frame schedule
             box = letter_cell(cell)
             before = run.image(*box)
             if before is None:

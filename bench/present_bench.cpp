@@ -1,7 +1,7 @@
 // Presenting a 1200 by 680 frame after a one-pixel change.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_backend.h"
+#include "bench/quiet_program.h"
 #include "runtime/runtime.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bench/bench_backend.h"
+#include "bench/quiet_program.h"
 #include "runtime/runtime.h"
 
 namespace {

@@ -1,7 +1,10 @@
 // The word rules: scoring a guess and the windowed game's dictionary search on the real list.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_backend.h"
+#include <filesystem>
+
+#include "bench/quiet_program.h"
+#include "tests/support/work_dir.h"
 #include "windowed-game/windowed_game.h"
 #include "words/word_rules.h"
 
@@ -27,7 +30,8 @@ BENCHMARK(BM_ScoreGuess);
 void BM_IsKnownWord(benchmark::State& state) {
   bench::StartQuietProgram();
   {
-    bench::WordListDir dir;
+    WorkDir dir;  // the current directory, with the game's word list
+    dir.CopyIn(std::filesystem::path(ZINTRA_DATA_DIR) / "5l_words.txt");
     Words = RtArray<RuntimeString>(1, WordCapacity, ArrayKind::kFixed);
     WordCount = 0;
     LoadWordList(Words, WordCount);

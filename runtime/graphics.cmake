@@ -1,7 +1,6 @@
 # Images, drawing, fonts and text: the built-in font table generated from the system's VGA
-# console fonts, and the image and font libraries.
+# console fonts.
 find_package(ZLIB REQUIRED)
-find_library(LODEPNG_LIBRARY lodepng REQUIRED)
 
 add_executable(make_builtin_font ${PROJECT_SOURCE_DIR}/scripts/make_builtin_font.cpp)
 target_include_directories(make_builtin_font PRIVATE ${PROJECT_SOURCE_DIR})
@@ -22,4 +21,3 @@ add_custom_command(
   COMMENT "Generating the built-in 8x16 font table"
   VERBATIM)
 target_sources(runtime PRIVATE ${BUILTIN_FONT_TABLE})
-target_link_libraries(runtime PRIVATE ${LODEPNG_LIBRARY})

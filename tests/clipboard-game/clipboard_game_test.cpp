@@ -12,7 +12,7 @@
 
 #include "runtime/headless/headless.h"
 #include "runtime/runtime.h"
-#include "tests/clipboard-game/work_dir.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 

@@ -35,6 +35,12 @@ import Xlib.Xatom
 from Xlib import X
 
 
+# The first line of a report of AddressSanitizer, LeakSanitizer, ThreadSanitizer or
+# UndefinedBehaviorSanitizer.
+SANITIZER_REPORT = re.compile(r"==\d+==ERROR: \w+Sanitizer|^WARNING: ThreadSanitizer|"
+                              r"\bruntime error: ")
+
+
 class HarnessError(Exception):
     pass
 
@@ -496,7 +502,11 @@ class Session:
         return self
 
     def __exit__(self, *exc):
-        self.cleanup()
+        try:
+            self.cleanup()
+        except HarnessError:
+            if exc[0] is None:
+                raise
         return False
 
     def cleanup(self):
@@ -516,6 +526,18 @@ class Session:
         if self.x is not None:
             self.x.stop()
         shutil.rmtree(self.dir, ignore_errors=True)
+        report = self.sanitizer_report()
+        if report:
+            raise HarnessError("the program's sanitizer reported:\n" + "\n".join(report))
+
+    def sanitizer_report(self):
+        """A sanitizer's report on the program's standard error (the AddressSanitizer,
+        UndefinedBehaviorSanitizer and ThreadSanitizer builds): its first 60 lines, [] when
+        there is none. `cleanup()` raises when there is one, so every test fails on it."""
+        with self._cond:
+            errors = list(self.errors)
+        first = next((i for i, line in enumerate(errors) if SANITIZER_REPORT.search(line)), None)
+        return [] if first is None else errors[first:first + 60]
 
     # ---- Waiting ----
     def _tool(self, *args, timeout=None):

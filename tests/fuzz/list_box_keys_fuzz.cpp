@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/fuzz/fuzz_backend.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/toolkit_window.h"
 
 namespace {
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   items += std::string(extra_items, '~');
   const std::int64_t item_count = std::count(items.begin(), items.end(), '~') + 1;
 
-  FuzzBackend& backend = FuzzBackend::Install();
+  RecordingBackend& backend = FuzzBackend();
   backend.errors.clear();
   ClearControls();
   const std::int32_t index =

@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "runtime/images.h"
-#include "tests/fuzz/fuzz_backend.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   EnterScratchDirectory();
-  FuzzBackend::Install();
+  FuzzBackend();
   return 0;
 }
 
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, out);
     std::fclose(out);
   }
-  FuzzBackend& backend = FuzzBackend::Install();
+  RecordingBackend& backend = FuzzBackend();
   backend.errors.clear();
 
   const ImageHandle image = LoadImage("picture");

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/fuzz/fuzz_backend.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "toolkit/message_lines.h"
 #include "toolkit/quillet.h"
 
@@ -41,13 +41,13 @@ int LineEnds(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FuzzBackend::Install();
+  FuzzBackend();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const RuntimeString message(reinterpret_cast<const char*>(data), size);
-  FuzzBackend& backend = FuzzBackend::Install();
+  RecordingBackend& backend = FuzzBackend();
   backend.errors.clear();
 
   const RtArray<RuntimeString> lines = SplitMessageLines(message);

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/fuzz/fuzz_backend.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/toolkit_window.h"
 
 namespace {
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string start;
   while (start.size() < length && in.More()) start += static_cast<char>(in.Next());
 
-  FuzzBackend& backend = FuzzBackend::Install();
+  RecordingBackend& backend = FuzzBackend();
   backend.errors.clear();
   ClearControls();
   const std::int32_t index =

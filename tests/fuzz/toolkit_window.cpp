@@ -1,23 +1,17 @@
 #include "tests/fuzz/toolkit_window.h"
 
-#include "tests/fuzz/fuzz_backend.h"
-
-// The toolkit calls these handlers from its event loop, which the fuzz targets do not run.
-void OnButtonClick(std::int32_t&) {}
-void OnListSelect(std::int32_t&) {}
-void OnPictureClick(std::int32_t&, std::int32_t&, std::int32_t&) {}
-void OnPictureFrame(std::int32_t&) {}
+#include "tests/fuzz/fuzz_support.h"
 
 void OpenFuzzWindow(std::int32_t width, std::int32_t height) {
   static const bool opened = [&] {
-    FuzzBackend::Install();
+    FuzzBackend();
     DeclareQuillet();
     WindowWidth = width;
     WindowHeight = height;
     WindowTitle = "Fuzz";
     OpenWindow(WindowWidth, WindowHeight, WindowTitle, "arial.ttf");
-    FUZZ_CHECK(FuzzBackend::Install().errors.empty(), "opening the window raised error %d",
-               FuzzBackend::Install().errors.front());
+    FUZZ_CHECK(FuzzBackend().errors.empty(), "opening the window raised error %d",
+               FuzzBackend().errors.front());
     return true;
   }();
   (void)opened;

@@ -17,12 +17,12 @@
 #include <string>
 
 #include "runtime/files.h"
-#include "tests/fuzz/fuzz_backend.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "words/word_rules.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   EnterScratchDirectory();
-  FuzzBackend::Install();
+  FuzzBackend();
   return 0;
 }
 
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(out);
   }
 
-  FuzzBackend& backend = FuzzBackend::Install();
+  RecordingBackend& backend = FuzzBackend();
   backend.errors.clear();
   RtArray<RuntimeString> words(1, capacity, ArrayKind::kFixed);
   std::int32_t word_count = 0;

@@ -7,7 +7,7 @@
 
 #include "runtime/array.h"
 #include "runtime/program_end.h"
-#include "test_backend.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 

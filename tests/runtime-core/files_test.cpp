@@ -11,7 +11,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/files.h"
-#include "test_backend.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 
@@ -198,7 +198,13 @@ TEST_F(Files, AFileWithoutSeparatorsEndsAtTheLimitWithoutTakingTheMemory) {
   });
   EXPECT_EQ(backend.fatal, std::vector<int>{257});
   EXPECT_EQ(item, "kept");
+#if !defined(__SANITIZE_ADDRESS__)
+  // (AddressSanitizer's allocator keeps freed blocks resident in its quarantine and pads every
+  // block: the bound is the real allocator's.)
   EXPECT_LT(growth, 2 * long(kMaxFileItemBytes >> 10)) << "kilobytes more at the peak";
+#else
+  (void)growth;
+#endif
 }
 
 TEST_F(Files, ReadPastTheEndGivesEmptyItemAndError62) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -253,6 +254,36 @@ TEST(Harness, RecordsWhatTheProgramAsksOfTheDesktop) {
   ASSERT_TRUE(run.WaitForEnd());
   EXPECT_EQ(g_steps, 7);
   EXPECT_EQ(g_seconds, static_cast<float>(7 / 18.2));
+}
+
+std::vector<std::string> g_read_keys;
+std::atomic<float> g_first_random{0};
+std::string g_file;
+
+void StartsAfresh() {
+  g_first_random = RandomNumber();
+  RandomNumber();
+  OpenFile(g_file, FileMode::kInput, 1);  // left open
+  g_read_keys.push_back(ReadKey());
+  WaitForKey();
+}
+
+TEST(Harness, EachRunStartsAfresh) {
+  g_file = ::testing::TempDir() + "fresh.txt";
+  std::FILE* f = std::fopen(g_file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("crane\n", f);
+  std::fclose(f);
+  g_read_keys.clear();
+  for (int i = 0; i < 2; ++i) {
+    headless::ProgramRun run(StartsAfresh);
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(g_first_random, 11837123 / 16777216.0f);
+    EXPECT_TRUE(run.Errors().empty());  // the file of the run before is closed
+    run.PressKey('q');                  // left queued and held at the end
+  }
+  EXPECT_EQ(g_read_keys, (std::vector<std::string>{"", ""}));
+  std::remove(g_file.c_str());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "runtime/errors.h"
 #include "runtime/program_end.h"
 #include "runtime/strings.h"
-#include "test_backend.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 

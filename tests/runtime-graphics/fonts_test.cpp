@@ -29,7 +29,7 @@ std::pair<int, int> InkRows(ImageHandle image, ArgbColor background) {
 }
 
 TEST_F(GraphicsTest, ArialIsFoundThroughTheSystemFontsFromAnEmptyDirectory) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   FontHandle mono = LoadFont("arial.ttf", 24, "MONOSPACE");
   FontHandle plain = LoadFont("arial.ttf", 24);
   ASSERT_GE(mono, 32);
@@ -53,7 +53,7 @@ TEST_F(GraphicsTest, ArialIsFoundThroughTheSystemFontsFromAnEmptyDirectory) {
 }
 
 TEST_F(GraphicsTest, FontsThatCannotBeLoadedGiveMinusOne) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   std::ofstream("notafont.ttf") << "This is not a TrueType file, only some text.\n";
   std::ofstream("empty.ttf");
   EXPECT_EQ(LoadFont("notafont.ttf", 24), kNoFont);
@@ -68,7 +68,7 @@ TEST_F(GraphicsTest, FontsThatCannotBeLoadedGiveMinusOne) {
 // A font file cut short opens in FreeType, but its glyphs come out empty: such a file is no
 // font, so the programs report a font that did not load instead of drawing blank text.
 TEST_F(GraphicsTest, AFontFileCutShortDoesNotLoad) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   std::ifstream real("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
                      std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
@@ -96,7 +96,7 @@ TEST_F(GraphicsTest, AFontFileCutShortDoesNotLoad) {
 // its missing-glyph shape. Such a font does not load, so the programs report a font that did
 // not load; saved as arial.ttf it is found before the system's stand-in.
 TEST_F(GraphicsTest, AFontWithoutLatinLettersDoesNotLoad) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   std::ofstream("arial.ttf", std::ios::binary)
       .write(reinterpret_cast<const char*>(kGreekOnlyFont), sizeof kGreekOnlyFont);
   for (int height : {6, 24, 128}) {
@@ -126,7 +126,7 @@ TEST_F(GraphicsTest, TextOfHeightHStaysInRowsYToYPlusHMinusOne) {
 }
 
 TEST_F(GraphicsTest, TrueTypePrintModes) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   FontHandle mono = LoadFont("arial.ttf", 24, "MONOSPACE");
   ASSERT_GE(mono, 32);
   ImageHandle image = Canvas(600, 400);
@@ -174,7 +174,7 @@ TEST_F(GraphicsTest, TrueTypePrintModes) {
 }
 
 TEST_F(GraphicsTest, ScreenshotOfBothFonts) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   FontHandle board = LoadFont("arial.ttf", 24, "MONOSPACE");
   ASSERT_GE(board, 32);
   ImageHandle screen = NewImage(600, 400, 32);

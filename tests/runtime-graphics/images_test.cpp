@@ -2,6 +2,8 @@
 #include <fstream>
 #include <functional>
 
+#include <lodepng.h>
+
 #include "graphics_fixture.h"
 #include "runtime/errors.h"
 #include "runtime/graphics_internal.h"
@@ -332,7 +334,7 @@ std::vector<unsigned char> Bmp2x2(ArgbColor top_left, ArgbColor top_right, ArgbC
 }
 
 TEST_F(GraphicsTest, LoadImageDecodesPngAndBmp) {
-  ScratchDir dir;
+  WorkDir dir(WorkDir::kStayOutside);
   const std::vector<ArgbColor> pixels = {kRed, 0x80112233, kBlue, kWhite, kGreen, 0x00000000};
   std::vector<unsigned char> png;
   ASSERT_EQ(lodepng::encode(png, RgbaOf(pixels), 3, 2), 0u);
@@ -357,7 +359,7 @@ TEST_F(GraphicsTest, LoadImageDecodesPngAndBmp) {
 // Grey and 16-bit files come in with fewer channels or wider samples than the screen's pixels.
 // (The 16-bit samples are 0 or 65535 only: the decoder's byte order for the others is its own.)
 TEST_F(GraphicsTest, LoadImageWidensGreyAnd16BitPnm) {
-  ScratchDir dir;
+  WorkDir dir(WorkDir::kStayOutside);
   auto bytes = [](const std::string& header, std::vector<unsigned char> samples) {
     std::vector<unsigned char> b(header.begin(), header.end());
     b.insert(b.end(), samples.begin(), samples.end());
@@ -388,7 +390,7 @@ TEST_F(GraphicsTest, LoadImageWidensGreyAnd16BitPnm) {
 // LoadImage takes what NewImage allows, by either decoder: images longer than 16384 pixels a
 // side load when their area is within the bound.
 TEST_F(GraphicsTest, LoadImageTakesLongNarrowImages) {
-  ScratchDir dir;
+  WorkDir dir(WorkDir::kStayOutside);
   std::vector<ArgbColor> pixels(20000 * 2, kGreen);
   pixels.back() = kRed;
   std::vector<unsigned char> png;
@@ -411,7 +413,7 @@ TEST_F(GraphicsTest, LoadImageTakesLongNarrowImages) {
 }
 
 TEST_F(GraphicsTest, LoadImageGivesMinusOneForBadFiles) {
-  ScratchDir dir;
+  WorkDir dir(WorkDir::kStayOutside);
   std::vector<unsigned char> png;
   ASSERT_EQ(lodepng::encode(png, RgbaOf({kRed, kRed, kRed, kRed}), 2, 2), 0u);
 

@@ -244,7 +244,7 @@ TEST_F(TextTest, ControlBytesMoveTheCursorInsteadOfDrawing) {
 // every control byte (bells and form feeds included), both print modes with a translucent
 // colour over a patterned image, both kinds of font, and images of one and two text rows.
 TEST_F(TextTest, TextPrintedAtOnceEndsAsWhenPrintedByteByByte) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   const FontHandle proportional = LoadFont("arial.ttf", 24);
   const FontHandle monospace = LoadFont("arial.ttf", 24, "MONOSPACE");
   ASSERT_GE(proportional, 32);
@@ -321,7 +321,7 @@ TEST_F(TextTest, TextPrintedAtOnceEndsAsWhenPrintedByteByByte) {
 // Closing the window ends the program inside long operations too, before they change a pixel:
 // they look for the end request between characters, rows and buffers, not only in waits.
 TEST_F(TextTest, LongOperationsEndTheProgramWhenTheWindowIsClosed) {
-  ScratchDir dir(/*enter=*/true);
+  WorkDir dir;
   const FontHandle proportional = LoadFont("arial.ttf", 24);
   ASSERT_GE(proportional, 32);
   const ImageHandle screen = Terminal();

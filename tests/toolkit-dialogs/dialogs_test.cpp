@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/headless/headless.h"
+#include "tests/support/pixels.h"
 #include "tests/toolkit-dialogs/handlers.h"
 #include "toolkit/quillet.h"
 
@@ -148,11 +149,6 @@ struct Point {
 
 std::ostream& operator<<(std::ostream& out, const Point& p) {
   return out << "(" << p.x << ", " << p.y << ")";
-}
-
-ArgbColor PixelOf(const ImageSnapshot& image, int x, int y) {
-  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
-  return image.pixels[static_cast<std::size_t>(y) * image.width + x];
 }
 
 // The top-left corner of a box: its first pixel in the title row's background colour.

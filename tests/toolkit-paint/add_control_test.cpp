@@ -11,11 +11,6 @@
 
 namespace {
 
-ArgbColor Rgb(int r, int g, int b) {
-  return 0xFF000000u | static_cast<ArgbColor>(r) << 16 | static_cast<ArgbColor>(g) << 8 |
-         static_cast<ArgbColor>(b);
-}
-
 constexpr std::int32_t kAnImage = INT_MIN;  // expected Page: an off-screen image handle
 
 struct Row {

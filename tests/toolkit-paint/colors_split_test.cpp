@@ -8,11 +8,6 @@
 
 namespace {
 
-ArgbColor Rgb(int r, int g, int b) {
-  return 0xFF000000u | static_cast<ArgbColor>(r) << 16 | static_cast<ArgbColor>(g) << 8 |
-         static_cast<ArgbColor>(b);
-}
-
 TEST(ColorFromCode, LastThreeDigitsGiveTheLevels) {
   struct Case {
     std::int32_t code;

@@ -22,11 +22,6 @@ constexpr ArgbColor kWhite = 0xFFFFFFFFu;
 constexpr ArgbColor kGrey = 0xFF888888u;
 constexpr ArgbColor kWindowBack = 0xFFA8A8FCu;
 
-ArgbColor Rgb(int r, int g, int b) {
-  return 0xFF000000u | static_cast<ArgbColor>(r) << 16 | static_cast<ArgbColor>(g) << 8 |
-         static_cast<ArgbColor>(b);
-}
-
 // x / 2 rounded to the nearest integer, an exact half to the even neighbour, written out
 // independently of the runtime's rounding.
 int HalfToEven(int twice) {

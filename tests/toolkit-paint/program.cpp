@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include <gtest/gtest.h>
+
 #include <utility>
 
 namespace {
@@ -13,12 +15,6 @@ void Main() {
 
 }  // namespace
 
-// The toolkit calls these handlers from its event loop, which these tests do not run.
-void OnButtonClick(std::int32_t&) {}
-void OnListSelect(std::int32_t&) {}
-void OnPictureClick(std::int32_t&, std::int32_t&, std::int32_t&) {}
-void OnPictureFrame(std::int32_t&) {}
-
 std::unique_ptr<headless::ProgramRun> StartProgram(std::function<void()> script) {
   g_script = std::move(script);
   return std::make_unique<headless::ProgramRun>(&Main);
@@ -26,7 +22,7 @@ std::unique_ptr<headless::ProgramRun> StartProgram(std::function<void()> script)
 
 std::unique_ptr<headless::ProgramRun> RunProgram(std::function<void()> script) {
   auto run = StartProgram(std::move(script));
-  run->WaitForEnd(240);
+  EXPECT_TRUE(run->WaitForEnd(240)) << "the program did not end within 240 s";
   return run;
 }
 
@@ -72,9 +68,4 @@ void FillExpected(ImageHandle image, double x1, double y1, double x2, double y2,
   SetDestination(image);
   DrawLine(x1, y1, x2, y2, color, LineShape::kFilledBox);
   SetDestination(before);
-}
-
-ArgbColor PixelOf(const ImageSnapshot& image, int x, int y) {
-  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
-  return image.pixels[static_cast<std::size_t>(y) * image.width + x];
 }

@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "runtime/headless/headless.h"
+#include "tests/support/pixels.h"
 #include "toolkit/quillet.h"
 
 // Runs `script` as the program's main routine, after the toolkit's declarations, and waits
-// for the program to end. Everything the script records may be read once this returns.
+// for the program to end (a test failure when it does not end). Everything the script records
+// may be read once this returns.
 std::unique_ptr<headless::ProgramRun> RunProgram(std::function<void()> script);
 
 // Starts `script` the same way but returns at once (for tests that script input).
@@ -29,6 +31,3 @@ void DrawExpectedText(ImageHandle image, std::int32_t font_height, double x, dou
                       const RuntimeString& text, ArgbColor color);
 // On the program thread: an inclusive filled box on an image.
 void FillExpected(ImageHandle image, double x1, double y1, double x2, double y2, ArgbColor color);
-
-// The pixel of a snapshot; 0 outside it.
-ArgbColor PixelOf(const ImageSnapshot& image, int x, int y);

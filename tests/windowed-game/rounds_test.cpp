@@ -9,7 +9,7 @@
 
 #include "runtime/headless/headless.h"
 #include "runtime/runtime.h"
-#include "tests/clipboard-game/work_dir.h"
+#include "tests/support/work_dir.h"
 #include "toolkit/quillet.h"
 #include "windowed-game/windowed_game.h"
 

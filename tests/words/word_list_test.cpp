@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/headless/headless.h"
-#include "tests/clipboard-game/work_dir.h"
+#include "tests/support/work_dir.h"
 #include "words/word_rules.h"
 
 namespace {

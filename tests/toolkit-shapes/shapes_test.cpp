@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/headless/headless.h"
+#include "tests/support/pixels.h"
 #include "toolkit/quillet.h"
 
 namespace {
@@ -59,15 +60,11 @@ ImageSnapshot DrawShape(std::int32_t w, std::int32_t h, ArgbColor fill,
   return shots.empty() ? ImageSnapshot{} : shots.front();
 }
 
-ArgbColor Pixel(const ImageSnapshot& s, int x, int y) {
-  return s.pixels[static_cast<std::size_t>(y) * s.width + x];
-}
-
 std::set<std::pair<int, int>> Painted(const ImageSnapshot& s, ArgbColor background = 0) {
   std::set<std::pair<int, int>> points;
   for (int y = 0; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x)
-      if (Pixel(s, x, y) != background) points.insert({x, y});
+      if (PixelOf(s, x, y) != background) points.insert({x, y});
   return points;
 }
 
@@ -80,7 +77,7 @@ std::vector<int> HalfWidths(const ImageSnapshot& s, int cx, ArgbColor background
     int right = -1;
     int count = 0;
     for (int x = 0; x < s.width; ++x) {
-      if (Pixel(s, x, y) == background) continue;
+      if (PixelOf(s, x, y) == background) continue;
       if (left < 0) left = x;
       right = x;
       ++count;
@@ -143,7 +140,7 @@ TEST(DrawGrid, LinesAtEveryStepThatDoesNotPassTheExtent) {
                                     << "x" << c.h << " steps " << c.column_step << ","
                                     << c.row_step;
     if (!expected.empty()) {
-      EXPECT_EQ(Pixel(s, c.columns.front(), y1), kRed);
+      EXPECT_EQ(PixelOf(s, c.columns.front(), y1), kRed);
     }
   }
 }
@@ -206,7 +203,7 @@ TEST(FillCircleAndEllipse, HalfWidthsOfEveryRow) {
     // The shape is centred on its centre row.
     if (!rows.empty()) {
       EXPECT_EQ(all[kCentre], rows[rows.size() / 2]);
-      EXPECT_EQ(Pixel(s, kCentre, kCentre), kRed);
+      EXPECT_EQ(PixelOf(s, kCentre, kCentre), kRed);
     }
   }
 }
@@ -288,14 +285,14 @@ TEST(FillTriangle, TwoCallsShareOnePixelImageAndRestoreTheDestination) {
   EXPECT_EQ(f.texture_pixel, kTranslucentGreen);
 
   // Inside the triangle: the opaque colour written, the translucent one blended over white.
-  EXPECT_EQ(Pixel(shots[0], 15, 15), kBlue);
-  const ArgbColor blended = Pixel(shots[1], 15, 15);
+  EXPECT_EQ(PixelOf(shots[0], 15, 15), kBlue);
+  const ArgbColor blended = PixelOf(shots[1], 15, 15);
   EXPECT_NE(blended, kWhite);
   EXPECT_NE(blended, kTranslucentGreen);
   EXPECT_EQ(blended >> 24, 0xFFu);
   // Beyond the long edge: untouched.
-  EXPECT_EQ(Pixel(shots[0], 45, 45), 0u);
-  EXPECT_EQ(Pixel(shots[1], 45, 45), kWhite);
+  EXPECT_EQ(PixelOf(shots[0], 45, 45), 0u);
+  EXPECT_EQ(PixelOf(shots[1], 45, 45), kWhite);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// A backend for the fuzz targets: it runs runtime operations on the fuzzer's own thread, counts
-// presented frames and run-time errors, and answers Yes in the error dialog so that an error
-// never ends the process. Installed once per process by FuzzBackend::Install().
+// What the fuzz targets share: the backend they run runtime operations on, checks that abort
+// with a message, and a scratch directory for the process.
 #pragma once
 
 #include <unistd.h>
@@ -8,37 +7,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "runtime/runtime_internal.h"
+#include "tests/support/recording_backend.h"
 
-class FuzzBackend final : public SilentBackend {
- public:
-  static FuzzBackend& Install() {
-    static FuzzBackend* backend = [] {
-      auto* b = new FuzzBackend;
-      ResetRuntimeState();
-      InstallBackend(b);
-      return b;
-    }();
-    return *backend;
-  }
-
-  int presents = 0;
-  std::vector<int> errors;
-
-  void Present(std::shared_ptr<const Frame>) override { ++presents; }
-  bool ErrorDialog(int code, const std::string&) override {
-    errors.push_back(code);
-    return true;
-  }
-  void ShowFatalError(int code, const std::string& text) override {
-    std::fprintf(stderr, "fatal run-time error %d: %s\n", code, text.c_str());
-    std::abort();
-  }
-};
+// The process's recording backend, on the fuzzer's own thread: it counts presented frames and
+// run-time errors, answers Yes in the error dialog so that an error never ends the process, and
+// aborts with the message on an error that would end the program.
+inline RecordingBackend& FuzzBackend() {
+  static RecordingBackend& backend = []() -> RecordingBackend& {
+    RecordingBackend& b = ProcessBackend();
+    b.abort_on_fatal_error = true;
+    return b;
+  }();
+  return backend;
+}
 
 // A failed check: prints what went wrong and aborts, which the fuzzer reports with the input.
 #define FUZZ_CHECK(condition, ...)                                     \

@@ -1,5 +1,5 @@
-// The four application handlers that the toolkit calls; these tests do not run the event loop,
-// so the handlers do nothing.
+// The four handler routines that the toolkit's event loop calls, for toolkit code run without
+// an application: none of them does anything.
 #include "toolkit/quillet.h"
 
 void OnButtonClick(std::int32_t&) {}
