@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/desktop/platform.h"
+#include "runtime/desktop/clipboard.h"
 
 namespace desktop {
 namespace {

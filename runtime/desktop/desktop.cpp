@@ -1,5 +1,6 @@
-// The desktop backend: SDL's window and event loop on the start thread, the program's main
-// routine on a program thread.
+// The desktop backend's start thread: SDL's window and event loop, presentation, input
+// translation, the dialog overlay and the window's life. The program's main routine runs on a
+// program thread (program_side.cpp); what crosses between the two is in mailbox.h.
 //
 // Every SDL video call stays on the start thread, which sleeps in SDL's event wait. The program
 // thread leaves its requests (a frame to show, a title, a position, a dialog, a clipboard read
@@ -33,111 +34,27 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/desktop/dialog.h"
-#include "runtime/desktop/keys.h"
-#include "runtime/desktop/platform.h"
+#include "runtime/desktop/error_dialog.h"
+#include "runtime/desktop/mailbox.h"
+#include "runtime/desktop/sdl_audio.h"
+#include "runtime/desktop/sdl_keys.h"
 #include "runtime/runtime_internal.h"
 
 namespace desktop {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The window's size when it has to appear before the program has shown anything.
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 400;
-// The whole time that a clipboard read may take.
-constexpr double kClipboardSeconds = 1.0;
 // Once the window is closed, the longest the process waits for the program thread to unwind
 // before it ends anyway.
 constexpr auto kCloseGrace = std::chrono::milliseconds(200);
-// The longest window title passed on, in characters (each at most two bytes of UTF-8): X
-// refuses a property longer than a request may be.
-constexpr std::size_t kMaxTitleCharacters = 2048;
 
-// ---- State shared by the two threads ----------------------------------------------------------
-struct Shared {
-  std::mutex mutex;
-  std::condition_variable changed;
-
-  // Requests of the program thread, taken by the start thread.
-  std::shared_ptr<const Frame> frame;
-  bool frame_pending = false;
-  ScreenArea frame_changed;  // what changed since the frame the start thread took last
-  std::string title;
-  bool title_pending = false;
-  std::optional<std::pair<int, int>> place;
-  std::optional<Dialog> dialog;  // asked for and not answered yet
-  int dialog_answer = -1;        // -1 none yet, 0 No, 1 Yes (or OK)
-  bool clipboard_requested = false;
-  std::optional<std::string> clipboard_text;
-
-  // Of the start thread.
-  std::uint64_t input_count = 0;
-  bool video_ready = false;  // SDL's video is up (or failed to come up)
-  bool video_x11 = false;    // and runs on X11
-
-  bool program_done = false;
-  int exit_status = 0;
-  bool failed = false;  // no window could be had: the program ends with status 1
-};
-
-Shared shared;
-// Closed by the player, or the event loop has ended.
-std::atomic<bool> window_gone{false};
 // The X window of the program's window once it exists (0: none yet, or not on X11; kept after
 // the window has gone, so that late errors about it stay quiet), and whether another client has
 // destroyed it. Both are used by the X error handler, on any thread.
 std::atomic<unsigned long> x_window{0};
 std::atomic<bool> window_destroyed{false};
-
-// Waking the start thread: one event of our own type in SDL's queue at a time.
-std::atomic<bool> events_ready{false};
-std::atomic<bool> wake_pending{false};
-Uint32 wake_event_type = 0;
-
-void WakeWindowThread() {
-  if (!events_ready.load() || wake_pending.exchange(true)) return;
-  SDL_Event event{};
-  event.type = wake_event_type;
-  // A full queue is worked off before the mailbox is looked at again anyway.
-  if (SDL_PushEvent(&event) <= 0) wake_pending.store(false);
-}
-
-void NoteInput() {
-  {
-    std::lock_guard lock(shared.mutex);
-    ++shared.input_count;
-  }
-  shared.changed.notify_all();
-}
-
-// The program is to end: its window is gone or the runtime was asked to end it.
-bool Ending() { return window_gone.load() || ProgramEndRequested(); }
-
-ScreenArea Union(const ScreenArea& a, const ScreenArea& b) {
-  if (a.width <= 0 || a.height <= 0) return b;
-  if (b.width <= 0 || b.height <= 0) return a;
-  const std::int32_t x1 = std::min(a.x, b.x);
-  const std::int32_t y1 = std::min(a.y, b.y);
-  const std::int32_t x2 = std::max(a.x + a.width, b.x + b.width);
-  const std::int32_t y2 = std::max(a.y + a.height, b.y + b.height);
-  return ScreenArea{x1, y1, x2 - x1, y2 - y1};
-}
-
-// Window titles are byte strings like every text of the runtime: Latin-1 for SDL's UTF-8.
-std::string Utf8FromLatin1(const std::string& bytes) {
-  std::string text;
-  for (unsigned char c : bytes) {
-    if (c < 0x80) {
-      text += static_cast<char>(c);
-    } else {
-      text += static_cast<char>(0xC0 | (c >> 6));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return text;
-}
 
 // One line on standard error, written at once: the stream's lock may be held by a thread that
 // cannot go on.
@@ -187,151 +104,14 @@ int OnXError(Display* display, XErrorEvent* error) {
 // The window cannot be had: the program ends with status 1.
 void EndForFailure() {
   {
-    std::lock_guard lock(shared.mutex);
-    shared.failed = true;
+    std::lock_guard lock(mailbox.mutex);
+    mailbox.failed = true;
   }
   RequestProgramEnd(1);
   window_gone.store(true);
-  { std::lock_guard lock(shared.mutex); }
-  shared.changed.notify_all();
+  { std::lock_guard lock(mailbox.mutex); }
+  mailbox.changed.notify_all();
 }
-
-// ---- The backend, called on the program thread ---------------------------------------------------
-class DesktopBackend final : public Backend {
- public:
-  DesktopBackend() : start_(Clock::now()) {}
-
-  void Present(std::shared_ptr<const Frame> frame) override {
-    bool was_pending = false;
-    {
-      std::lock_guard lock(shared.mutex);
-      // A frame not taken yet is replaced: what it changed still has to reach the window.
-      was_pending = shared.frame_pending;
-      shared.frame_changed =
-          was_pending ? Union(shared.frame_changed, frame->changed) : frame->changed;
-      shared.frame = std::move(frame);
-      shared.frame_pending = true;
-    }
-    shared.changed.notify_all();
-    // The start thread knows of a frame waiting already and takes the newest when it is due.
-    if (!was_pending) WakeWindowThread();
-  }
-
-  void SetTitle(const std::string& title) override {
-    {
-      std::lock_guard lock(shared.mutex);
-      shared.title.assign(title, 0, std::min(title.size(), kMaxTitleCharacters));
-      shared.title_pending = true;
-    }
-    WakeWindowThread();
-  }
-
-  void PlaceWindow(int x, int y) override {
-    {
-      std::lock_guard lock(shared.mutex);
-      shared.place = std::make_pair(x, y);
-    }
-    WakeWindowThread();
-  }
-
-  std::string ReadClipboard() override {
-    if (WaitForVideo()) return ReadClipboardSelection(kClipboardSeconds, &Ending);
-    // Away from X11, SDL reads the clipboard, on the start thread.
-    std::unique_lock lock(shared.mutex);
-    shared.clipboard_text.reset();
-    shared.clipboard_requested = true;
-    lock.unlock();
-    shared.changed.notify_all();
-    WakeWindowThread();
-    lock.lock();
-    shared.changed.wait_until(lock, Clock::now() + Seconds(kClipboardSeconds),
-                              [] { return shared.clipboard_text.has_value() || Ending(); });
-    shared.clipboard_requested = false;
-    std::string text = shared.clipboard_text.value_or("");
-    shared.clipboard_text.reset();
-    return text;
-  }
-
-  void OpenDocument(const std::string& name) override { OpenWithDesktop(name); }
-
-  void PlayTone(double frequency, double seconds) override {
-    WaitForVideo();  // SDL's audio comes up after its video
-    PlayToneAsync(frequency, seconds);
-  }
-
-  // The runtime has written the error's line to the standard error already.
-  bool ErrorDialog(int code, const std::string& text) override {
-    std::optional<bool> yes = AskInWindow(Dialog{true, code, text});
-    // The window was closed: the program ends as a closed window ends it, not as No does.
-    if (!yes) EndProgramNow(RequestedEndStatus());
-    return *yes;
-  }
-
-  void ShowFatalError(int code, const std::string& text) override {
-    AskInWindow(Dialog{false, code, text});
-  }
-
-  void EndRequested() override {
-    { std::lock_guard lock(shared.mutex); }
-    shared.changed.notify_all();
-  }
-
-  double Now() override {
-    return std::chrono::duration<double>(Clock::now() - start_).count();
-  }
-
-  void Sleep(double seconds) override {
-    if (!(seconds > 0)) return;
-    std::unique_lock lock(shared.mutex);
-    shared.changed.wait_until(lock, Clock::now() + Seconds(seconds), [] { return Ending(); });
-  }
-
-  double TimeOfDay() override { return LocalTimeOfDay(); }
-
-  void WaitForInput(double timeout_seconds) override {
-    std::unique_lock lock(shared.mutex);
-    // Input that arrived since the last wait ends this one at once, so none is slept through.
-    shared.changed.wait_until(lock, Clock::now() + Seconds(std::max(0.0, timeout_seconds)),
-                              [this] { return shared.input_count != seen_input_ || Ending(); });
-    seen_input_ = shared.input_count;
-  }
-
- private:
-  static Clock::duration Seconds(double seconds) {
-    return std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(std::min(seconds, 1e6)));
-  }
-
-  // Waits until SDL's video is up; whether it runs on X11 (or failed to start, when X11 is all
-  // that is left to try).
-  static bool WaitForVideo() {
-    std::unique_lock lock(shared.mutex);
-    shared.changed.wait(lock, [] { return shared.video_ready; });
-    return shared.video_x11;
-  }
-
-  // Shows a dialog in the window and waits for the answer; none when the window went first.
-  static std::optional<bool> AskInWindow(Dialog dialog) {
-    std::unique_lock lock(shared.mutex);
-    if (Ending()) return std::nullopt;
-    shared.dialog = std::move(dialog);
-    shared.dialog_answer = -1;
-    lock.unlock();
-    shared.changed.notify_all();
-    WakeWindowThread();
-    lock.lock();
-    shared.changed.wait(lock, [] { return shared.dialog_answer >= 0 || Ending(); });
-    const bool yes = shared.dialog_answer == 1;
-    const bool answered = shared.dialog_answer >= 0;
-    shared.dialog.reset();
-    shared.dialog_answer = -1;
-    if (!answered || Ending()) return std::nullopt;
-    return yes;
-  }
-
-  Clock::time_point start_;
-  std::uint64_t seen_input_ = 0;
-};
 
 // ---- The window, on the start thread ------------------------------------------------------------
 struct WindowState {
@@ -488,10 +268,10 @@ void AnswerDialog(bool yes) {
     FeedMouse(0);
   }
   {
-    std::lock_guard lock(shared.mutex);
-    shared.dialog_answer = yes ? 1 : 0;
+    std::lock_guard lock(mailbox.mutex);
+    mailbox.dialog_answer = yes ? 1 : 0;
   }
-  shared.changed.notify_all();
+  mailbox.changed.notify_all();
   ShowAll();
 }
 
@@ -501,13 +281,8 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
   if (window.dialog_open) {
     // A key held since before the dialog that repeats does not answer it.
     if (key.repeat != 0) return;
-    const SDL_Keycode sym = key.keysym.sym;
-    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_y) {
-      AnswerDialog(true);
-    } else if (sym == SDLK_ESCAPE || sym == SDLK_n) {
-      AnswerDialog(!window.dialog_question);  // a message with OK alone takes either answer
-    } else if (sym == SDLK_SPACE && !window.dialog_question) {
-      AnswerDialog(true);
+    if (const std::optional<bool> yes = AnswerOfKey(key.keysym.sym, window.dialog_question)) {
+      AnswerDialog(*yes);
     }
     return;
   }
@@ -528,27 +303,19 @@ void OnTextInput(const char* utf8) {
     window.drop_text = false;
     return;
   }
-  std::vector<unsigned char> bytes;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p != 0) {
-    char32_t c = *p;
-    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    c &= extra == 0 ? 0x7F : (0x3F >> extra);
-    ++p;
-    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3F);
-    if (int byte = ByteOfCharacter(c); byte >= 0 && extra == 0) bytes.push_back(byte);
-  }
+  const RuntimeString bytes = Latin1FromUtf8(utf8);
   const SDL_Scancode key = window.awaiting_text;
   window.awaiting_text = SDL_SCANCODE_UNKNOWN;
   if (bytes.empty()) return;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    FeedKeyPress(bytes[i], RuntimeString(1, static_cast<char>(bytes[i])));
+    const KeyHitCode code = static_cast<unsigned char>(bytes[i]);
+    FeedKeyPress(code, RuntimeString(1, bytes[i]));
     // The key stays held with its last character; text that came without a key, and the
     // other characters of a text of several, are let go at once.
     if (i + 1 < bytes.size() || key == SDL_SCANCODE_UNKNOWN) {
-      FeedKeyRelease(bytes[i]);
+      FeedKeyRelease(code);
     } else {
-      window.held[key] = bytes[i];
+      window.held[key] = code;
     }
   }
   NoteInput();
@@ -611,9 +378,9 @@ void CloseWindow() {
   RequestProgramEnd(0);
   window_gone.store(true);
   {
-    std::lock_guard lock(shared.mutex);
+    std::lock_guard lock(mailbox.mutex);
   }
-  shared.changed.notify_all();
+  mailbox.changed.notify_all();
   if (window.window != nullptr) SDL_DestroyWindow(window.window);
   window.window = nullptr;
   window.dialog_open = false;
@@ -628,9 +395,9 @@ void LoseWindow() {
   RequestProgramEnd(1);
   window_gone.store(true);
   {
-    std::lock_guard lock(shared.mutex);
+    std::lock_guard lock(mailbox.mutex);
   }
-  shared.changed.notify_all();
+  mailbox.changed.notify_all();
   window.window = nullptr;  // X has destroyed it: SDL's part is left to the end of the process
   window.dialog_open = false;
 }
@@ -670,10 +437,7 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void HandleEvent(const SDL_Event& event) {
-  if (event.type == wake_event_type) {
-    wake_pending.store(false);
-    return;
-  }
+  if (TakeWakeEvent(event)) return;
   if (window.window == nullptr) return;
   switch (event.type) {
     case SDL_QUIT: CloseWindow(); break;
@@ -723,32 +487,32 @@ bool TakeRequests() {
   std::optional<Dialog> dialog;
   bool clipboard = false;
   {
-    std::lock_guard lock(shared.mutex);
-    if (shared.program_done) return false;
+    std::lock_guard lock(mailbox.mutex);
+    if (mailbox.program_done) return false;
     // A dialog shows over the newest frame.
-    const bool opens_dialog = shared.dialog && shared.dialog_answer < 0 && !window.dialog_open;
+    const bool opens_dialog = mailbox.dialog && mailbox.dialog_answer < 0 && !window.dialog_open;
     const bool due = window.window == nullptr || opens_dialog ||
                      Clock::now() - window.last_show >= window.refresh;
-    window.frame_waiting = shared.frame_pending && !due;
-    if (shared.frame_pending && due) {
-      frame = std::move(shared.frame);
-      changed = shared.frame_changed;
-      shared.frame_pending = false;
+    window.frame_waiting = mailbox.frame_pending && !due;
+    if (mailbox.frame_pending && due) {
+      frame = std::move(mailbox.frame);
+      changed = mailbox.frame_changed;
+      mailbox.frame_pending = false;
     }
-    if (shared.title_pending) {
-      title = shared.title;
-      shared.title_pending = false;
+    if (mailbox.title_pending) {
+      title = mailbox.title;
+      mailbox.title_pending = false;
     }
-    std::swap(place, shared.place);
-    if (opens_dialog) dialog = shared.dialog;
-    clipboard = shared.clipboard_requested && !shared.clipboard_text;
+    std::swap(place, mailbox.place);
+    if (opens_dialog) dialog = mailbox.dialog;
+    clipboard = mailbox.clipboard_requested && !mailbox.clipboard_text;
   }
   if (window.window == nullptr && !window_gone.load() && (frame || dialog)) {
     if (frame && frame->width > 0 && frame->height > 0) window.shown = frame;
     std::string first_title;
     {
-      std::lock_guard lock(shared.mutex);
-      first_title = shared.title;
+      std::lock_guard lock(mailbox.mutex);
+      first_title = mailbox.title;
     }
     CreateWindow(first_title, place);
     title.reset();
@@ -763,26 +527,26 @@ bool TakeRequests() {
   if (clipboard) {
     char* text = SDL_GetClipboardText();
     {
-      std::lock_guard lock(shared.mutex);
-      shared.clipboard_text = text != nullptr ? text : "";
+      std::lock_guard lock(mailbox.mutex);
+      mailbox.clipboard_text = text != nullptr ? text : "";
     }
     SDL_free(text);
-    shared.changed.notify_all();
+    mailbox.changed.notify_all();
   }
   return true;
 }
 
 // The start thread's loop: sleeps in SDL's event wait until an event or a request arrives.
-void RunWindowLoop() {
+void RunStartThreadLoop() {
   for (;;) {
     {
       // Nothing to wait for in SDL before the window exists (SDL would poll); the first frame,
       // a dialog or the program's end are awaited here.
-      std::unique_lock lock(shared.mutex);
+      std::unique_lock lock(mailbox.mutex);
       if (window.window == nullptr && !window_gone.load()) {
-        shared.changed.wait(lock, [] {
-          return shared.frame_pending || (shared.dialog && shared.dialog_answer < 0) ||
-                 shared.clipboard_requested || shared.program_done;
+        mailbox.changed.wait(lock, [] {
+          return mailbox.frame_pending || (mailbox.dialog && mailbox.dialog_answer < 0) ||
+                 mailbox.clipboard_requested || mailbox.program_done;
         });
       }
     }
@@ -901,18 +665,9 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   // A click that gives the window the focus is a click for the program too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
-  static DesktopBackend backend;
-  InstallBackend(&backend);
+  InstallBackend(&ProgramThreadBackend());
   // The program starts at once; SDL comes up meanwhile.
-  std::thread program = RunMainRoutine(main_routine, [](int status) {
-    {
-      std::lock_guard lock(shared.mutex);
-      shared.program_done = true;
-      shared.exit_status = status;
-    }
-    shared.changed.notify_all();
-    WakeWindowThread();
-  });
+  std::thread program = RunMainRoutine(main_routine, NoteProgramDone);
 
   bool video = SDL_Init(SDL_INIT_VIDEO) == 0;
   if (video && !ShowsWindows()) {
@@ -931,19 +686,16 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
     SDL_SetEventFilter(KeepWindowDestruction, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
-  if (video) {
-    wake_event_type = SDL_RegisterEvents(1);
-    events_ready.store(wake_event_type != Uint32(-1));
-  }
+  if (video) EnableWaking();
   {
-    std::lock_guard lock(shared.mutex);
-    shared.video_ready = true;
-    shared.video_x11 = !video || x11;
+    std::lock_guard lock(mailbox.mutex);
+    mailbox.video_ready = true;
+    mailbox.video_x11 = !video || x11;
   }
-  shared.changed.notify_all();
+  mailbox.changed.notify_all();
 
   if (video) {
-    RunWindowLoop();
+    RunStartThreadLoop();
   } else {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name,
                  SDL_GetError());
@@ -955,17 +707,17 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   int status = 0;
   bool done = false;
   {
-    std::unique_lock lock(shared.mutex);
+    std::unique_lock lock(mailbox.mutex);
     if (window_gone.load()) {
-      done = shared.changed.wait_for(lock, kCloseGrace, [] { return shared.program_done; });
+      done = mailbox.changed.wait_for(lock, kCloseGrace, [] { return mailbox.program_done; });
     } else {
-      shared.changed.wait(lock, [] { return shared.program_done; });
+      mailbox.changed.wait(lock, [] { return mailbox.program_done; });
       done = true;
     }
-    status = window_lost     ? 1
-             : done          ? shared.exit_status
-             : shared.failed ? 1
-                             : RequestedEndStatus();
+    status = window_lost      ? 1
+             : done           ? mailbox.exit_status
+             : mailbox.failed ? 1
+                              : RequestedEndStatus();
   }
   if (done) {
     program.join();

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "runtime/desktop/platform.h"
+#include "runtime/desktop/opener.h"
 
 extern char** environ;
 

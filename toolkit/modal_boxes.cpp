@@ -40,10 +40,7 @@ constexpr std::int32_t kDragThreshold = 10;  // pixels; a box moves only farther
 constexpr std::int32_t kDragRate = 400;
 constexpr std::int32_t kReleaseWaitRate = 100;
 
-constexpr KeyHitCode kKeyBackspace = 8;
-constexpr KeyHitCode kKeyEnter = 13;
-constexpr KeyHitCode kKeyEscape = 27;
-constexpr KeyHitCode kKeySpace = 32;
+// The highest key code that the input box's field takes as a typed character.
 constexpr KeyHitCode kLastTypedCode = 128;
 
 // One box on top of its screen copy, and where it was drawn last.
@@ -336,7 +333,7 @@ void ShowMessage(const RuntimeString& title, const RuntimeString& message) {
     DrawDialog(box);
     if (HandlePointer(box)) break;
     const KeyHitCode key = NextKeyHit();
-    if (key == kKeyEscape || key == kKeyEnter || key == kKeySpace) break;
+    if (key == keys::kEscape || key == keys::kEnter || key == keys::kSpace) break;
     LimitFrameRate(kMessageRate);
   }
 
@@ -377,19 +374,19 @@ RuntimeString AskText(const RuntimeString& prompt, const RuntimeString& title,
     DrawDialog(box);
     if (HandlePointer(box)) break;  // the close cell keeps the text
     const KeyHitCode key = NextKeyHit();
-    if (key == kKeyEnter) break;
-    if (key == kKeyEscape) {
+    if (key == keys::kEnter) break;
+    if (key == keys::kEscape) {
       typed.clear();
       break;
     }
-    if (key >= kKeySpace && key <= kLastTypedCode) {
+    if (key >= keys::kSpace && key <= kLastTypedCode) {
       if (static_cast<std::int32_t>(typed.size()) < width - 4) {
         typed = ConcatStrings(typed, CharString(key));
         DrawEditField(box, typed, width);
       } else {
         Beep();
       }
-    } else if (key == kKeyBackspace) {
+    } else if (key == keys::kBackspace) {
       if (!typed.empty()) {
         typed = LeftString(typed, static_cast<std::int32_t>(typed.size()) - 1);
         DrawEditField(box, typed, width);

@@ -1,5 +1,6 @@
-// The keyboard table: keys that do not type a printable character, and what they give.
-#include "runtime/desktop/keys.h"
+// The keyboard table: keys that do not type a printable character, and what they give; the
+// text that keys type, between SDL's UTF-8 and the runtime's Latin-1.
+#include "runtime/desktop/sdl_keys.h"
 
 #include <iterator>
 
@@ -89,6 +90,33 @@ KeyMeaning MeaningOfKey(const SDL_Keysym& key) {
 
 int ByteOfCharacter(char32_t character) {
   return character >= 32 && character <= 255 && character != 127 ? int(character) : -1;
+}
+
+RuntimeString Latin1FromUtf8(const char* utf8) {
+  RuntimeString bytes;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p != 0) {
+    char32_t c = *p;
+    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    c &= extra == 0 ? 0x7F : (0x3F >> extra);
+    ++p;
+    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3F);
+    if (int byte = ByteOfCharacter(c); byte >= 0 && extra == 0) bytes.push_back(char(byte));
+  }
+  return bytes;
+}
+
+std::string Utf8FromLatin1(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return text;
 }
 
 }  // namespace desktop

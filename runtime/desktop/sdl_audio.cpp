@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/desktop/platform.h"
+#include "runtime/desktop/sdl_audio.h"
 
 namespace desktop {
 namespace {

@@ -2,7 +2,10 @@
 // run-time error (Yes/No) and the message before a fatal error ends the program (OK).
 #pragma once
 
+#include <SDL2/SDL_keycode.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +28,10 @@ struct Dialog {
 // gives its buttons.
 std::vector<DialogButton> DrawDialog(const Dialog& dialog, std::vector<ArgbColor>& pixels,
                                      std::int32_t width, std::int32_t height);
+
+// What a key pressed over a dialog answers (`question`: the Yes/No dialog, otherwise the OK
+// message): true for Yes (or OK), false for No, none when the key does not answer it. Enter and
+// Y answer Yes, Escape and N answer No; a message with OK alone takes either, and Space too.
+std::optional<bool> AnswerOfKey(SDL_Keycode key, bool question);
 
 }  // namespace desktop

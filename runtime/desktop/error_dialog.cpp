@@ -1,5 +1,6 @@
-// Drawing the backend's dialogs with the built-in 8 by 16 font, in software.
-#include "runtime/desktop/dialog.h"
+// Drawing the backend's dialogs with the built-in 8 by 16 font, in software, and the keys that
+// answer them.
+#include "runtime/desktop/error_dialog.h"
 
 #include <algorithm>
 
@@ -124,6 +125,13 @@ std::vector<DialogButton> DrawDialog(const Dialog& dialog, std::vector<ArgbColor
     canvas.Button(buttons[0].box, "OK");
   }
   return buttons;
+}
+
+std::optional<bool> AnswerOfKey(SDL_Keycode key, bool question) {
+  if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_y) return true;
+  if (key == SDLK_ESCAPE || key == SDLK_n) return !question;
+  if (key == SDLK_SPACE && !question) return true;
+  return std::nullopt;
 }
 
 }  // namespace desktop
