@@ -37,6 +37,30 @@ def start(test, program, word_list=SECRET + "\r\n", timeout=30,
     return session
 
 
+# The windowed game's message box over its 1200 x 680 window: the title row's background.
+MESSAGE_TITLE = (225, 225, 255)
+
+
+# States a test brings a game to before it acts on it from outside.
+def at_rules(session):
+    """The rules screen, where every game starts."""
+
+
+def at_windowed_message_box(session):
+    """Enter leaves the windowed game's rules and is then its event loop's first key: it checks
+    the empty first guess box, which brings the refusal's message box."""
+    session.key("Return")
+    session.wait_title("^" + SECRET + "$")
+    session.wait_pixel(370, 320, MESSAGE_TITLE, what="the message box")
+
+
+def at_error_dialog(session):
+    """Without a word list: the run-time error's dialog, the program thread waiting for its
+    answer."""
+    session.key("space")
+    session.wait_error_line("53.*File not found")
+
+
 def board_row_green(session, turn=1):
     """Green pixels on the clipboard game's board row of a try (24-pixel rows from row 2)."""
     return session.screenshot().count(GREEN, (0, 24 * turn, 600, 24))

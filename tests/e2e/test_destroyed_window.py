@@ -4,35 +4,17 @@ line on standard error and status 1, and with no X error report, crash or hang."
 
 import unittest
 
-from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, start
+from hostile_session import (GUI_ZINTRA, SECRET, ZINTRA3, at_error_dialog, at_rules,
+                             at_windowed_message_box, start)
 
-MESSAGE_TITLE = (225, 225, 255)
 DESTROYED = "the window was destroyed"
 
 
-def rules(s):
-    pass
-
-
-def refusal_message_box(s):
-    # Enter leaves the rules and checks the empty first guess box: a beep and a message box.
-    s.key("Return")
-    s.wait_title("^" + SECRET + "$")
-    s.wait_pixel(370, 320, MESSAGE_TITLE, what="the message box")
-
-
-def error_dialog(s):
-    # Without a word list: the run-time error's dialog, the program thread waiting for its
-    # answer.
-    s.key("space")
-    s.wait_error_line("53.*File not found")
-
-
 STATES = [
-    ("windowed game, rules", GUI_ZINTRA, rules, True),
-    ("windowed game, message box", GUI_ZINTRA, refusal_message_box, True),
-    ("windowed game, error dialog", GUI_ZINTRA, error_dialog, False),
-    ("clipboard game, rules", ZINTRA3, rules, True),
+    ("windowed game, rules", GUI_ZINTRA, at_rules, True),
+    ("windowed game, message box", GUI_ZINTRA, at_windowed_message_box, True),
+    ("windowed game, error dialog", GUI_ZINTRA, at_error_dialog, False),
+    ("clipboard game, rules", ZINTRA3, at_rules, True),
 ]
 
 

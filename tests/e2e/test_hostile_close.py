@@ -4,16 +4,11 @@ ends with status 0."""
 
 import unittest
 
-from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, board_row_green, start
-
-# The windowed game's message box over its 1200 x 680 window: the title row's background.
-MESSAGE_TITLE = (225, 225, 255)
+from hostile_session import (GUI_ZINTRA, SECRET, ZINTRA3, at_error_dialog, at_rules,
+                             at_windowed_message_box, board_row_green, start)
 
 
 def clipboard_game_states():
-    def rules(s):
-        pass
-
     def wait_for_enter(s):
         s.key("space")
         s.wait_until(lambda: s.opened_documents(), what="the editor word file to open")
@@ -24,35 +19,18 @@ def clipboard_game_states():
         s.key("Return")
         s.wait_until(lambda: board_row_green(s) > 500, what="the win line")
 
-    def error_dialog(s):
-        s.key("space")
-        s.wait_error_line("53.*File not found")
-
-    return [("rules", rules, True), ("wait for Enter", wait_for_enter, True),
-            ("result", result, True), ("error dialog", error_dialog, False)]
+    return [("rules", at_rules, True), ("wait for Enter", wait_for_enter, True),
+            ("result", result, True), ("error dialog", at_error_dialog, False)]
 
 
 def windowed_game_states():
-    def rules(s):
-        pass
-
     def event_loop(s):
         s.key("space")
         s.wait_title("^" + SECRET + "$")  # the title is the secret once the board stands
 
-    def message_box(s):
-        # Enter leaves the rules and is then the event loop's first key: it checks the empty
-        # first guess box, which brings a message box.
-        s.key("Return")
-        s.wait_title("^" + SECRET + "$")
-        s.wait_pixel(370, 320, MESSAGE_TITLE, what="the message box")
-
-    def error_dialog(s):
-        s.key("space")
-        s.wait_error_line("53.*File not found")
-
-    return [("rules", rules, True), ("event loop", event_loop, True),
-            ("message box", message_box, True), ("error dialog", error_dialog, False)]
+    return [("rules", at_rules, True), ("event loop", event_loop, True),
+            ("message box", at_windowed_message_box, True),
+            ("error dialog", at_error_dialog, False)]
 
 
 class CloseTest(unittest.TestCase):

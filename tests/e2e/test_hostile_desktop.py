@@ -7,9 +7,8 @@ import os
 import unittest
 
 import zintra_e2e
-from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, start
+from hostile_session import GUI_ZINTRA, MESSAGE_TITLE, SECRET, ZINTRA3, start
 
-MESSAGE_TITLE = (225, 225, 255)
 DIALOG_FACE = (217, 217, 217)
 GREEN_TILE = (0, 168, 0)
 

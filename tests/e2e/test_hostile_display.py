@@ -11,12 +11,11 @@ import time
 import unittest
 
 import zintra_e2e
-from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, start
+from hostile_session import GUI_ZINTRA, MESSAGE_TITLE, SECRET, ZINTRA3, start
 
 DRIP_OWNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "drip_owner.py")
 # The interpreter that has Debian's python3-xlib, which the slow owner speaks X with.
 XLIB_PYTHON = os.environ.get("ZINTRA_XLIB_PYTHON", "/usr/bin/python3")
-MESSAGE_TITLE = (225, 225, 255)
 LOST_DISPLAY = "the connection to the display was lost"
 
 
