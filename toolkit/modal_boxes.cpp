@@ -4,8 +4,7 @@
 // Each dialog runs its own loop over a frozen copy of the drawing image, draws its box image
 // on top of it, and gives back the screen and the drawing state exactly when it closes. It
 // returns only once the left mouse button is up, so the closing click reaches no control.
-#include <optional>
-
+#include "toolkit/click_tracker.h"
 #include "toolkit/message_lines.h"
 #include "toolkit/quillet.h"
 
@@ -82,25 +81,15 @@ Pointer ReadPointer() {
 }
 
 // Empties the mouse queue and gives the latest pointer. A click whose press and release both
-// come within the drain (a very fast click, or synthetic input) would leave the latest event
-// with the button up: it counts as the button held at the press's position. A press seen
-// before the drain began has been handled while held, so its release makes no click.
+// come within the drain counts as the button held at the press's position.
 Pointer DrainToPointer() {
-  bool down = MouseButton(1) != 0;
-  std::optional<Pointer> press;  // a press within the drain, not released yet
-  std::optional<Pointer> click;  // the newest press released within the drain
-  while (NextMouseEvent() != 0) {
-    const Pointer p = ReadPointer();
-    if (p.left != 0 && !down) {
-      press = p;
-    } else if (p.left == 0 && down && press) {
-      click = press;
-      press.reset();
-    }
-    down = p.left != 0;
-  }
+  ClickTracker left_clicks(1);
+  while (NextMouseEvent() != 0) left_clicks.Take();
   const Pointer latest = ReadPointer();
-  return latest.left == 0 && click ? *click : latest;
+  if (latest.left == 0 && left_clicks.Clicked()) {
+    return Pointer{left_clicks.ClickX(), left_clicks.ClickY(), kTrue};
+  }
+  return latest;
 }
 
 // Makes the screen copy of the drawing image and notes its size.
