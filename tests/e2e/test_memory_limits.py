@@ -44,12 +44,18 @@ class MemoryTest(unittest.TestCase):
         s.key("space")
         s.wait_until(s.opened_documents, what="the editor word file to be opened")
         s.clear_clipboard()
-        owner = subprocess.Popen(["/usr/bin/python3", OWNER, str(CLIPBOARD_ANSWER)], env=s.env,
-                                 stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        owner = subprocess.Popen(["/usr/bin/python3", OWNER, str(CLIPBOARD_ANSWER), "plumb"],
+                                 env=s.env, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
         self.addCleanup(zintra_e2e.stop_process, owner, False)
         self.assertEqual(owner.stdout.readline().strip(), b"owner")
+        # The first try is a short word; the owner then sends the big answer ahead, so that the
+        # second read finds it ready however slowly the machine sends 100 MB.
         s.key("Return")
-        wait_echo(s, 1)  # the clipboard has been read, the guess trimmed
+        self.assertEqual(owner.stdout.readline().strip(), b"answered plumb")
+        wait_echo(s, 1)
+        self.assertEqual(owner.stdout.readline().strip(), b"primed")
+        s.key("Return")
+        wait_echo(s, 2)  # the clipboard has been read, the guess trimmed
         self.assert_peak_below(s, 130, "the clipboard game reading 100 MB")
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)
