@@ -13,7 +13,10 @@ Run it with /usr/bin/python3: it speaks X through python3-xlib (Debian's package
   Five letters a run, one after another into cells 1 to 5, each after a pause of random
   length (0.1 to 0.2 s, several frames of the event loop's 60 Hz schedule) from the letter
   before it showing, so that the keys fall at random phases of that schedule: pauses of one
-  fixed length lock onto one phase and measure it only.
+  fixed length lock onto one phase and measure it only. A key waits for the loop's next pass,
+  half a pass (8.3 ms) on average; the floor program runs passes on the same schedule, and its
+  figure, from a key to the window filled with its other colour, is taken the same way (the
+  same number of keys, the same pauses) in the same run.
 - idle CPU: user + system time of the process over 10 s without input, for gui-zintra with the
   board shown and for zintra3 waiting for Enter, in percent of one core.
 - message box CPU: the same for gui-zintra with a refusal's message box open and untouched (a
@@ -27,8 +30,8 @@ before the key is sent, and the window is then read a few pixels at a time, abou
 millisecond. Every program run gets a fresh X server; the runs of the three programs take
 turns, so that a change of the machine's load falls on all of them alike.
 
-Prints one JSON object of lists, one value per run (typing: per letter): floor_start_ms,
-gui_start_ms, zintra3_start_ms, board_ms, key_ms, gui_idle_cpu, zintra3_idle_cpu, gui_rss_mb,
+Prints one JSON object of lists, one value per run (typing: per key): floor_start_ms,
+floor_key_ms, gui_start_ms, zintra3_start_ms, board_ms, key_ms, gui_idle_cpu, zintra3_idle_cpu, gui_rss_mb,
 zintra3_rss_mb, gui_anon_mb, zintra3_anon_mb, gui_message_cpu.
 
 Usage: measure_programs.py GUI_ZINTRA ZINTRA3 FLOOR DATA_DIR [--runs N] [--idle-runs N]
@@ -57,6 +60,7 @@ TITLE_ROW = 7                    # text rows of 16 pixels, counted from 0
 LAST_ROW = {"GUI Zintra": 15, "Zintra 3": 13}
 RULES_WIDTH = 600
 FLOOR_FILL = (0x20, 0x60, 0xA0)
+FLOOR_KEY_FILL = (0xA0, 0x60, 0x20)   # the floor's other colour, after each key in turn
 FLOOR_PROBES = ((0, 0), (1199, 0), (600, 340), (0, 679), (1199, 679))
 BUTTON_FILL = (224, 224, 224)    # the "Check Guess" button, colour code 888
 BUTTON_PROBE = (500, 100)        # inside the button, away from its caption
@@ -294,12 +298,26 @@ def letter_cell(cell):
     return x, LETTER_BAND[0], CELL_SPAN - 5, LETTER_BAND[1] - LETTER_BAND[0]
 
 
+def key_pause():
+    """The pause before a measured key: a random phase of the 60 Hz pass schedule."""
+    time.sleep(random.uniform(0.1, 0.2))
+
+
 def floor_run(program):
     with contextlib.closing(ProgramRun(program)) as run:
         run.wait_window("Bench floor")
         shown = run.wait_until(lambda: all(run.pixel(x, y) == FLOOR_FILL
                                            for x, y in FLOOR_PROBES), "first frame")
-        result = 1000.0 * (shown - run.started)
+        result = {"start_ms": 1000.0 * (shown - run.started), "key_ms": []}
+        run.focus()
+        fills = (FLOOR_KEY_FILL, FLOOR_FILL)
+        for i, _ in enumerate(LETTERS):
+            key_pause()
+            start = time.monotonic()
+            run.key("space")
+            shown = run.wait_until(lambda: run.pixel(*FLOOR_PROBES[2]) == fills[i % 2],
+                                   "frame after a key")
+            result["key_ms"].append(1000.0 * (shown - start))
         run.close_window()
     return result
 
@@ -321,7 +339,7 @@ def gui_run(program, data_dir, measure_idle):
         run.key("Tab")
         run.wait_until(lambda: run.pixel(CELL_X, 80) == CURSOR_BAR, "focus in the first box")
         for cell, letter in enumerate(LETTERS, start=1):
-            time.sleep(random.uniform(0.1, 0.2))   # a random phase of the frame schedule
+            key_pause()
             box = letter_cell(cell)
             before = run.image(*box)
             if before is None:
@@ -373,13 +391,15 @@ def main():
     gui_zintra, zintra3, floor, data_dir = (os.path.abspath(p) for p in (
         args.gui_zintra, args.zintra3, args.floor, args.data_dir))
 
-    out = {k: [] for k in ("floor_start_ms", "gui_start_ms", "zintra3_start_ms", "board_ms",
+    out = {k: [] for k in ("floor_start_ms", "floor_key_ms", "gui_start_ms", "zintra3_start_ms", "board_ms",
                            "key_ms", "gui_idle_cpu", "zintra3_idle_cpu", "gui_rss_mb",
                            "zintra3_rss_mb", "gui_anon_mb", "zintra3_anon_mb",
                            "gui_message_cpu")}
     for i in range(max(args.runs, args.idle_runs)):
         idle = i < args.idle_runs
-        out["floor_start_ms"].append(floor_run(floor))
+        r = floor_run(floor)
+        out["floor_start_ms"].append(r["start_ms"])
+        out["floor_key_ms"].extend(r["key_ms"])
         r = gui_run(gui_zintra, data_dir, idle)
         out["gui_start_ms"].append(r["start_ms"])
         out["board_ms"].append(r["board_ms"])
