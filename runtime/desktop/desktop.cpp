@@ -38,6 +38,7 @@
 #include "runtime/desktop/mailbox.h"
 #include "runtime/desktop/sdl_audio.h"
 #include "runtime/desktop/sdl_keys.h"
+#include "runtime/desktop/wayland_link.h"
 #include "runtime/runtime_internal.h"
 
 namespace desktop {
@@ -375,6 +376,8 @@ void OnMouseWheel(const SDL_MouseWheelEvent& wheel) {
 
 // ---- The window's life ----
 void CloseWindow() {
+  // On Wayland SDL tells a lost compositor as a quit.
+  if (WaylandConnectionLost(window.window)) OnDisplayLost(nullptr);
   RequestProgramEnd(0);
   window_gone.store(true);
   {
@@ -526,6 +529,8 @@ bool TakeRequests() {
   }
   if (clipboard) {
     char* text = SDL_GetClipboardText();
+    // A compositor gone during the read left the text empty, which is no empty clipboard.
+    if (WaylandConnectionLost(window.window)) OnDisplayLost(nullptr);
     {
       std::lock_guard lock(mailbox.mutex);
       mailbox.clipboard_text = text != nullptr ? text : "";

@@ -1,13 +1,20 @@
 """Both games as Wayland clients (weston, nested in Xvfb; no X display for the programs): the
 windowed game shows its rules, its board and a guess typed into the first box; the clipboard
-game leaves its rules, opens the word file and reads SDL's Wayland clipboard, whose emptiness
-ends it. (Keys only: weston's X11 backend does not pass on every pointer move it is sent.)"""
+game leaves its rules, opens the word file and reads SDL's Wayland clipboard: a word that
+another Wayland client offers there is its guess, emptiness ends it. Weston going away ends
+either game as a lost X display does, with one line and status 1, whatever the program waits
+for; and no start complains of missing window decorations (libdecor's plugin). (Keys only:
+weston's X11 backend does not pass on every pointer move it is sent.)"""
 
+import os
 import shutil
 import unittest
 
-from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, start
+from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, at_rules, start
+from test_clipboard_game import GREEN, YELLOW, coloured_runs
 from wayland_session import WaylandSession
+
+LOST_DISPLAY = "the connection to the display was lost"
 
 FIRST_ROUND_TILE = (224, 224, 224)
 CURSOR_BAR = (136, 136, 136)
@@ -17,13 +24,25 @@ def tile(shot, turn, letter):
     return shot.pixel(680 + 100 * (letter - 1) + 4, 20 + 110 * (turn - 1) + 4)
 
 
+def at_windowed_board(s):
+    """The windowed game's board, its event loop waiting for input."""
+    s.key("space")
+    s.wait_until(lambda: tile(s.screenshot(), 6, 5) == FIRST_ROUND_TILE, what="the board")
+
+
+def at_prompt(s):
+    """The clipboard game's prompt, waiting for Enter."""
+    s.key("space")
+    s.wait_until(lambda: s.opened_documents(), what="the editor word file to open")
+
+
 class WaylandTest(unittest.TestCase):
     def setUp(self):
         if shutil.which("weston") is None:
             self.fail("weston is not installed (scripts/install-deps installs it)")
 
-    def start(self, program):
-        s = start(self, program, session_class=WaylandSession)
+    def start(self, program, **session_args):
+        s = start(self, program, session_class=WaylandSession, **session_args)
         s.wait_until(lambda: s.screenshot().pixel(8 * 26 + 3, 16 * 7 + 8) not in
                      (None, (0, 0, 0)), what="the rules screen")
         return s
@@ -43,6 +62,39 @@ class WaylandTest(unittest.TestCase):
         s.wait_until(lambda: s.opened_documents(), what="the editor word file to open")
         s.key("Return")  # nobody offers text on the Wayland clipboard: the game ends
         self.assertEqual(s.wait_exit(), 0, s.errors)
+        self.assert_decorated(s)
+
+    def test_the_clipboard_game_takes_a_word_offered_by_a_wayland_client(self):
+        s = self.start(ZINTRA3, clipboard="nacre")
+        at_prompt(s)
+        s.key("Return")
+        # "nacre" against "crane": four letters in the wrong place, the last in the right one.
+        s.wait_screenshot(
+            lambda shot: [r[0] for r in coloured_runs(shot, 24)] == [YELLOW, GREEN],
+            what="the board row yellow, then green", describe=lambda shot: coloured_runs(shot, 24))
+
+    def test_a_lost_compositor_ends_either_game_with_one_line(self):
+        # Each state has the program thread waiting in the runtime: for a key at the rules,
+        # for input in the windowed game's event loop, for Enter at the clipboard game's prompt.
+        for program, state in ((GUI_ZINTRA, at_rules), (GUI_ZINTRA, at_windowed_board),
+                               (ZINTRA3, at_rules), (ZINTRA3, at_prompt)):
+            with self.subTest(program=os.path.basename(program or "-"), state=state.__name__):
+                s = self.start(program)
+                state(s)
+                s.kill_compositor()
+                status = s.wait_exit()
+                self.assertEqual(status, 1, f"status {status}; stderr: {s.errors}")
+                lost = [e for e in s.errors if LOST_DISPLAY in e]
+                self.assertEqual(lost, [f"{os.path.basename(program)}: {LOST_DISPLAY}"],
+                                 s.errors)
+                self.assert_decorated(s)
+                s.cleanup()
+
+    def assert_decorated(self, s):
+        """With the output complete: SDL found libdecor's plugin, which draws the window's
+        title bar and frame on a desktop (scripts/install-deps installs it)."""
+        self.assertEqual([e for e in s.errors if "plugin" in e], [],
+                         f"libdecor-0-plugin-1-cairo missing? stderr: {s.errors}")
 
 
 if __name__ == "__main__":
