@@ -196,14 +196,10 @@ TEST_F(Files, AFileWithoutSeparatorsEndsAtTheLimitWithoutTakingTheMemory) {
   });
   EXPECT_EQ(backend.fatal, std::vector<int>{257});
   EXPECT_EQ(item, "kept");
-#if !defined(__SANITIZE_ADDRESS__)
-  // (AddressSanitizer's allocator keeps freed blocks resident in its quarantine and pads every
-  // block: the bound is the real allocator's.)
-  EXPECT_LT(growth, 2 * long(kMaxFileItemBytes >> 10)) << "kilobytes more at the peak";
-  EXPECT_GT(growth, long(kMaxFileItemBytes >> 10) / 2) << "kilobytes more at the peak";
-#else
-  (void)growth;
-#endif
+  if (PeakMemory::kBoundsHold) {
+    EXPECT_LT(growth, 2 * long(kMaxFileItemBytes >> 10)) << "kilobytes more at the peak";
+    EXPECT_GT(growth, long(kMaxFileItemBytes >> 10) / 2) << "kilobytes more at the peak";
+  }
 }
 
 TEST_F(Files, ReadPastTheEndGivesEmptyItemAndError62) {
