@@ -2,14 +2,27 @@
 
 #include <cmath>
 
+#include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/strings.h"
 
 void LoadWordList(RtArray<RuntimeString>& words, std::int32_t& word_count) {
+  LoadWordListWithin(words, word_count, kMaxWordListBytes);
+}
+
+void LoadWordListWithin(RtArray<RuntimeString>& words, std::int32_t& word_count,
+                        std::size_t max_total_bytes) {
+  std::size_t total = 0;
   OpenFile(WordListFile, FileMode::kInput, 1);
   while (!EndOfFile(1)) {
     word_count = word_count + 1;
-    ReadFileItem(1, words(word_count));
+    RuntimeString& word = words(word_count);  // once: an element out of range raises 9 once
+    ReadFileItem(1, word);
+    if (word.size() > max_total_bytes - total) {
+      RuntimeString().swap(word);  // its storage goes before the program ends
+      FatalOutOfMemory();
+    }
+    total += word.size();
   }
   CloseFile(1);
 }

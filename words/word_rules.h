@@ -17,6 +17,7 @@
 //   ScoreGuess(guess, secret, rest, greens, marks);  // greens == LettersPerWord is a win
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/array.h"
@@ -34,13 +35,28 @@ inline constexpr std::int32_t MaxTurns = 6;        // guesses per round
 // The word-list file, read from the current directory.
 inline constexpr const char* WordListFile = "5l_words.txt";
 
+// The most bytes that the items of the word list may hold together. A list of real words is far
+// below it (10000 five-letter words on lines of their own take about 70 KB), and it keeps the
+// storage a word list can take bounded whatever the file holds: at most this much in the words
+// kept, plus the one item being read, which the file reader bounds at kMaxFileItemBytes
+// (64 MiB). With a game's own storage (some 20 MB) that stays near 100 MB at the peak, well
+// under 200 MB.
+inline constexpr std::size_t kMaxWordListBytes = std::size_t(16) << 20;
+
 // Reads the word list into words(1), words(2), ... in file order, one item per element, and
 // sets word_count to the number of items read (word_count must be 0 on entry; the loader raises
 // it before each item, so an item whose read fails counts too). The file is read item by item
 // under file number 1 until its end. A missing file raises error 53; an item past the array's
 // upper bound raises error 9; a last line of blanks without a line end raises error 62 and
-// counts as an empty word. Elements the file does not reach keep their value.
+// counts as an empty word. Elements the file does not reach keep their value. When the items
+// read hold more than kMaxWordListBytes together (items past the upper bound count too), the
+// item that passes it is dropped and the program ends with error 257 (out of memory), as when
+// storage cannot be had.
 void LoadWordList(RtArray<RuntimeString>& words, std::int32_t& word_count);
+// LoadWordList with the total a parameter (LoadWordList passes kMaxWordListBytes), so that tests
+// can reach the limit with small files.
+void LoadWordListWithin(RtArray<RuntimeString>& words, std::int32_t& word_count,
+                        std::size_t max_total_bytes);
 
 // Sets secret to a word drawn at random from words(1) to words(word_count), with the runtime's
 // random generator (seeded once at start-up by the program). For every word_count from 1 up the

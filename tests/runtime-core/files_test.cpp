@@ -1,7 +1,6 @@
 // Opening files, the item reader and its end test, and directory queries.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/files.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/recording_backend.h"
 
 namespace {
@@ -53,15 +53,13 @@ class Files : public ::testing::Test {
     return out;
   }
 
-  // How many kilobytes the process's peak resident memory grows by while `read` runs.
+  // How many kilobytes the process's peak resident memory rises by while `read` runs, above
+  // what the process held before it (whatever earlier tests in the process took at their peak).
   template <class Read>
   static long PeakGrowthKb(Read read) {
-    rusage before{};
-    ::getrusage(RUSAGE_SELF, &before);
+    const PeakMemory peak;
     read();
-    rusage after{};
-    ::getrusage(RUSAGE_SELF, &after);
-    return after.ru_maxrss - before.ru_maxrss;
+    return peak.GrowthKb();
   }
 
   fs::path dir_;
@@ -186,7 +184,7 @@ TEST_F(Files, ItemsUpToTheLimitAreReadAndALongerOneEndsTheProgramWith257) {
 }
 
 // A file without separators ends at the limit, never holding much more than it: a sparse file
-// of 256 MB of zero bytes.
+// of 256 MB of zero bytes. (The peak holds the item up to the limit: the measure sees the read.)
 TEST_F(Files, AFileWithoutSeparatorsEndsAtTheLimitWithoutTakingTheMemory) {
   RecordingBackend backend;
   const std::string path = Write("");
@@ -198,13 +196,10 @@ TEST_F(Files, AFileWithoutSeparatorsEndsAtTheLimitWithoutTakingTheMemory) {
   });
   EXPECT_EQ(backend.fatal, std::vector<int>{257});
   EXPECT_EQ(item, "kept");
-#if !defined(__SANITIZE_ADDRESS__)
-  // (AddressSanitizer's allocator keeps freed blocks resident in its quarantine and pads every
-  // block: the bound is the real allocator's.)
-  EXPECT_LT(growth, 2 * long(kMaxFileItemBytes >> 10)) << "kilobytes more at the peak";
-#else
-  (void)growth;
-#endif
+  if (PeakMemory::kBoundsHold) {
+    EXPECT_LT(growth, 2 * long(kMaxFileItemBytes >> 10)) << "kilobytes more at the peak";
+    EXPECT_GT(growth, long(kMaxFileItemBytes >> 10) / 2) << "kilobytes more at the peak";
+  }
 }
 
 TEST_F(Files, ReadPastTheEndGivesEmptyItemAndError62) {

@@ -1,48 +1,70 @@
 // Reading the word list, run on a program thread so that run-time errors reach the error dialog.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <ostream>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "runtime/files.h"
 #include "runtime/headless/headless.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/work_dir.h"
 #include "words/word_rules.h"
 
 namespace {
 
 std::int32_t g_capacity = 0;
+std::size_t g_limit = 0;  // the total for LoadWordListWithin; 0: LoadWordList itself
 std::int32_t g_count = 0;
 std::vector<RuntimeString> g_words;
 
 void LoadIntoArray() {
   RtArray<RuntimeString> words(1, g_capacity, ArrayKind::kFixed);
-  std::int32_t count = 0;
-  LoadWordList(words, count);
-  g_count = count;
-  g_words.clear();
-  for (std::int32_t i = 1; i <= g_capacity; ++i) g_words.push_back(words(i));
+  g_count = 0;
+  // The array's elements, moved out (no copy adds to the peak) also when the loader ends the
+  // program.
+  struct MoveOut {
+    RtArray<RuntimeString>& words;
+    ~MoveOut() {
+      g_words.clear();
+      for (std::int32_t i = 1; i <= g_capacity; ++i) g_words.push_back(std::move(words(i)));
+    }
+  } move_out{words};
+  if (g_limit == 0) {
+    LoadWordList(words, g_count);
+  } else {
+    LoadWordListWithin(words, g_count, g_limit);
+  }
 }
 
 struct Loaded {
   std::int32_t count = 0;
   std::vector<RuntimeString> words;  // every element of the array
-  std::vector<int> errors;
+  std::vector<int> errors;           // dialog and fatal errors
+  int exit_status = 0;
+  long peak_growth_kb = 0;  // how far the process's peak memory rose while loading
 };
 
-Loaded Load(std::int32_t capacity) {
+Loaded Load(std::int32_t capacity, std::size_t limit = 0) {
   g_capacity = capacity;
+  g_limit = limit;
   g_count = -1;
   Loaded out;
-  headless::ProgramRun run(LoadIntoArray);
-  EXPECT_TRUE(run.WaitForEnd());
-  for (const auto& e : run.Errors()) out.errors.push_back(e.code);
+  {
+    const PeakMemory peak;
+    headless::ProgramRun run(LoadIntoArray);
+    EXPECT_TRUE(run.WaitForEnd());
+    out.peak_growth_kb = peak.GrowthKb();
+    for (const auto& e : run.Errors()) out.errors.push_back(e.code);
+    out.exit_status = run.ExitStatus();
+  }
   out.count = g_count;
-  out.words = g_words;
+  out.words = std::move(g_words);
   return out;
 }
 
@@ -105,6 +127,81 @@ TEST(WordListTest, AnItemPastTheCapacityRaisesSubscriptOutOfRange) {
   EXPECT_EQ(got.errors, std::vector<int>{9});
   // After Yes in the dialog the out-of-range item went to the lowest element.
   EXPECT_EQ(got.words, (std::vector<RuntimeString>{"ddddd", "bbbbb", "ccccc"}));
+}
+
+// The words together hold at most the limit: the item that passes it is dropped and ends the
+// program with 257 (out of memory). Only the bytes kept count, and items past the array's upper
+// bound count too.
+TEST(WordListTest, TheWordsTogetherHoldAtMostTheLimit) {
+  struct Case {
+    std::string name, bytes;
+    std::size_t limit;
+    std::int32_t count;
+    std::vector<RuntimeString> words;  // every element of the array
+    std::vector<int> errors;
+  };
+  const std::vector<Case> cases = {
+      {"at the limit", "crane\nslate\n", 10, 2, {"crane", "slate", ""}, {}},
+      {"one byte past", "crane\nslate\nx\nlater\n", 10, 3, {"crane", "slate", ""}, {257}},
+      {"blanks and line ends", "  crane \t\r\n\r\n\"slate\"  \r\n", 10, 3,
+       {"crane", "", "slate"}, {}},
+      {"past the upper bound", "crane\nslate\nwater\nab\n", 16, 4, {"", "slate", "water"},
+       {9, 257}},
+  };
+  for (const Case& c : cases) {
+    WorkDir dir;
+    dir.Write(WordListFile, c.bytes);
+    const Loaded got = Load(std::int32_t(c.words.size()), c.limit);
+    EXPECT_EQ(got.count, c.count) << c.name;
+    EXPECT_EQ(got.words, c.words) << c.name;
+    EXPECT_EQ(got.errors, c.errors) << c.name;
+    const bool ends = !c.errors.empty() && c.errors.back() == 257;
+    EXPECT_EQ(got.exit_status, ends ? 1 : 0) << c.name;
+  }
+}
+
+// Writes the word list as runs of zero bytes, left as holes that take no disk, each followed by
+// the given bytes.
+void WriteSparse(const std::vector<std::pair<std::size_t, std::string>>& parts) {
+  std::ofstream out(WordListFile, std::ios::binary);
+  for (const auto& [zeros, bytes] : parts) {
+    out.seekp(std::streamoff(zeros), std::ios::cur);
+    out << bytes;
+  }
+}
+
+// The games' limit, with files of zero bytes: a list of the limit is read, one byte more ends
+// the program, and so do items each just under the file reader's item limit, at the first one.
+// The peak holds no more than the words kept and the one item being read.
+TEST(WordListTest, TheGamesLimitBoundsThePeakMemory) {
+  using Parts = std::vector<std::pair<std::size_t, std::string>>;
+  struct Case {
+    std::string name;
+    Parts parts;
+    std::int32_t count;
+    std::size_t first_size;  // of words(1)
+    std::vector<int> errors;
+  };
+  const std::vector<Case> cases = {
+      {"the limit", {{kMaxWordListBytes, "\r\n"}}, 1, kMaxWordListBytes, {}},
+      {"one byte past", {{kMaxWordListBytes, "\r\nx\r\n"}}, 2, kMaxWordListBytes, {257}},
+      {"items just under the item limit", Parts(8, {kMaxFileItemBytes - 1, "\r\n"}), 1, 0,
+       {257}},
+  };
+  for (const Case& c : cases) {
+    WorkDir dir;
+    WriteSparse(c.parts);
+    const Loaded got = Load(10);
+    EXPECT_EQ(got.count, c.count) << c.name;
+    EXPECT_EQ(got.words.front().size(), c.first_size) << c.name;
+    EXPECT_EQ(got.errors, c.errors) << c.name;
+    if (PeakMemory::kBoundsHold) {
+      // The words kept and the item being read, with 16 MiB for the program thread, the file's
+      // buffer and the allocator.
+      const std::size_t bound = kMaxWordListBytes + kMaxFileItemBytes + (std::size_t(16) << 20);
+      EXPECT_LT(got.peak_growth_kb, long(bound >> 10)) << c.name << ": kilobytes more at the peak";
+    }
+  }
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
