@@ -66,6 +66,7 @@ enum class WindowEnd {
 };
 // Set once, on the start thread; read on any.
 extern std::atomic<WindowEnd> window_end;
+// The window's life is over (window_end is no longer kOpen).
 bool WindowGone();
 
 // The program is to end: its window is gone or the runtime was asked to end it.
