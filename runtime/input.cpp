@@ -269,11 +269,6 @@ void ResetInput() {
   g_wait_feed_count.store(~std::uint64_t{0});
 }
 
-void ReleaseAllKeys() {
-  std::lock_guard lock(g_mutex);
-  g_input.held.clear();
-}
-
 std::uint64_t InputFeedCount() { return g_feed_count.load(); }
 std::uint64_t InputTakeCount() { return g_take_count.load(); }
 std::uint64_t IdleInputFeedCount() { return g_idle_feed_count.load(); }

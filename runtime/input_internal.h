@@ -16,8 +16,6 @@ void FeedKeyRelease(KeyHitCode code);
 void FeedMouseEvent(const MouseEvent& event);
 // Forgets every queued and held input (a new program run).
 void ResetInput();
-// Forgets the held keys only (the window lost the focus: no release will come).
-void ReleaseAllKeys();
 
 // Feeding wakes nothing by itself: a backend whose WaitForInput blocks wakes it after feeding.
 //

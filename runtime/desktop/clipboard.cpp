@@ -21,7 +21,10 @@ constexpr std::size_t kMaxClipboardBytes = 64u << 20;
 
 struct ClipboardConnection {
   Display* display = nullptr;
+  // The window that the owner puts the text on. Another client may destroy it: the server's
+  // DestroyNotify says so, and the next read makes a new one.
   Window window = 0;
+  bool window_destroyed = false;
   Atom clipboard = 0;
   Atom utf8_string = 0;
   Atom incr = 0;
@@ -33,13 +36,27 @@ struct ClipboardConnection {
     tried = true;
     display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;
-    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(display, window, PropertyChangeMask);
     clipboard = XInternAtom(display, "CLIPBOARD", False);
     utf8_string = XInternAtom(display, "UTF8_STRING", False);
     incr = XInternAtom(display, "INCR", False);
     property = XInternAtom(display, "ZINTRA_CLIPBOARD", False);
+    MakeWindow();
     return true;
+  }
+
+  void MakeWindow() {
+    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
+    window_destroyed = false;
+  }
+
+  // Notes the server's word that the window is gone (a DestroyNotify that a client sent tells
+  // nothing).
+  void Note(const XEvent& event) {
+    if (event.type == DestroyNotify && !event.xany.send_event &&
+        event.xdestroywindow.window == window) {
+      window_destroyed = true;
+    }
   }
 };
 
@@ -71,13 +88,16 @@ struct ReadLimits {
   }
 };
 
-// Waits for the next event that `match` accepts, until the deadline or until the read is to
-// stop. Other events are dropped.
+// Waits for the next event that `match` accepts, until the deadline, until the read is to stop
+// or until the window is gone. Other events are dropped.
 template <typename Match>
-bool WaitForEvent(Display* display, const ReadLimits& limits, XEvent* event, Match match) {
+bool WaitForEvent(ClipboardConnection& c, const ReadLimits& limits, XEvent* event, Match match) {
+  Display* display = c.display;
   for (;;) {
     while (XPending(display) > 0) {
       XNextEvent(display, event);
+      c.Note(*event);
+      if (c.window_destroyed) return false;
       if (match(*event)) return true;
     }
     if (limits.stop != nullptr && limits.stop()) return false;
@@ -130,22 +150,29 @@ bool TakeProperty(ClipboardConnection& c, std::string* out, bool* incremental) {
   return ok;
 }
 
+// Drops the events left from an earlier read that timed out, and notes whether the window is
+// gone.
+void DropStaleEvents(ClipboardConnection& c) {
+  while (XPending(c.display) > 0) {
+    XEvent stale;
+    XNextEvent(c.display, &stale);
+    c.Note(stale);
+  }
+}
+
 // One conversion of the selection to `target`; false when the owner refuses it, or when the
 // whole transfer (every chunk of an incremental one) is not done by the deadline.
 bool ConvertSelection(ClipboardConnection& c, Atom target, ReadLimits& limits,
                       std::string* out) {
   Display* d = c.display;
-  // Drop events left from an earlier request that timed out.
-  while (XPending(d) > 0) {
-    XEvent stale;
-    XNextEvent(d, &stale);
-  }
+  DropStaleEvents(c);
+  if (c.window_destroyed) return false;
   XDeleteProperty(d, c.window, c.property);
   XConvertSelection(d, c.clipboard, target, c.property, c.window, CurrentTime);
   XFlush(d);
 
   XEvent event;
-  bool answered = WaitForEvent(d, limits, &event, [&](const XEvent& e) {
+  bool answered = WaitForEvent(c, limits, &event, [&](const XEvent& e) {
     return e.type == SelectionNotify && e.xselection.requestor == c.window &&
            e.xselection.selection == c.clipboard && e.xselection.target == target;
   });
@@ -158,7 +185,7 @@ bool ConvertSelection(ClipboardConnection& c, Atom target, ReadLimits& limits,
 
   // INCR: each chunk arrives as a new value of the property; an empty chunk ends the transfer.
   for (;;) {
-    bool chunk = WaitForEvent(d, limits, &event, [&](const XEvent& e) {
+    bool chunk = WaitForEvent(c, limits, &event, [&](const XEvent& e) {
       return e.type == PropertyNotify && e.xproperty.window == c.window &&
              e.xproperty.atom == c.property && e.xproperty.state == PropertyNewValue;
     });
@@ -177,6 +204,10 @@ std::string ReadClipboardSelection(double timeout_seconds, bool (*stop)()) {
   ClipboardConnection& c = connection;
   if (!c.Open()) return "";
   if (XGetSelectionOwner(c.display, c.clipboard) == None) return "";
+  // A window that another client has destroyed since the last read is replaced: the reply
+  // above is a round trip, so a DestroyNotify that the server sent before it is here by now.
+  DropStaleEvents(c);
+  if (c.window_destroyed) c.MakeWindow();
   std::string text;
   const auto budget = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(timeout_seconds));
@@ -186,10 +217,12 @@ std::string ReadClipboardSelection(double timeout_seconds, bool (*stop)()) {
                                                std::chrono::duration<double>(
                                                    kLongestTransferSeconds))),
                     stop, 0};
-  if (!ConvertSelection(c, c.utf8_string, limits, &text) &&
-      !ConvertSelection(c, XA_STRING, limits, &text)) {
-    return "";
-  }
+  const bool read = ConvertSelection(c, c.utf8_string, limits, &text) ||
+                    ConvertSelection(c, XA_STRING, limits, &text);
+  // The read's last requests (the property's deletion) are carried out before its text is
+  // used, not at the next read: by then another client may have destroyed the window.
+  XSync(c.display, False);
+  if (!read) return "";
   std::size_t zero = text.find('\0');
   if (zero != std::string::npos) text.resize(zero);
   return text;

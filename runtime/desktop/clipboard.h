@@ -9,7 +9,9 @@ namespace desktop {
 // when there is no owner, no text, no display, or the read is not done within
 // `timeout_seconds`, or `stop` (checked every few milliseconds while the owner is awaited)
 // says so. An incremental transfer that keeps bringing data (64 KiB within each
-// `timeout_seconds`) may take up to 10 s in all. Uses a display connection of its own, kept for the calling thread's later reads.
+// `timeout_seconds`) may take up to 10 s in all. Uses a display connection of its own, kept for
+// the calling thread's later reads, and a window of its own on it, made anew for the next read
+// when another client has destroyed it.
 std::string ReadClipboardSelection(double timeout_seconds, bool (*stop)() = nullptr);
 
 }  // namespace desktop

@@ -1,12 +1,18 @@
-// The state that the desktop's two threads share, and waking the start thread.
+// The state that the desktop's two threads share, waking the start thread, and the end.
 #include "runtime/desktop/mailbox.h"
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/desktop/faults.h"
+#include "runtime/desktop/sdl_audio.h"
+
 namespace desktop {
 
 Mailbox mailbox;
-std::atomic<bool> window_gone{false};
+std::atomic<WindowEnd> window_end{WindowEnd::kOpen};
 
 namespace {
 
@@ -14,9 +20,51 @@ std::atomic<bool> events_ready{false};
 std::atomic<bool> wake_pending{false};
 Uint32 wake_event_type = 0;
 
+// Once the window is gone, the longest the process waits for the program thread to unwind
+// before it ends anyway.
+constexpr auto kCloseGrace = std::chrono::milliseconds(200);
+
 }  // namespace
 
-bool Ending() { return window_gone.load() || ProgramEndRequested(); }
+void NotifyMailbox() {
+  { std::lock_guard lock(mailbox.mutex); }
+  mailbox.changed.notify_all();
+}
+
+bool WindowGone() { return window_end.load() != WindowEnd::kOpen; }
+
+bool Ending() { return WindowGone() || ProgramEndRequested(); }
+
+void EndWindow(WindowEnd how) {
+  if (how == WindowEnd::kOpen || WindowGone()) return;
+  if (how == WindowEnd::kDestroyed) WriteErrorLine("the window was destroyed");
+  RequestProgramEnd(how == WindowEnd::kClosed ? 0 : 1);
+  window_end.store(how);
+  NotifyMailbox();
+}
+
+void EndProcess() {
+  int status = 0;
+  {
+    std::unique_lock lock(mailbox.mutex);
+    const WindowEnd end = window_end.load();
+    const auto ended = [] { return mailbox.program_done; };
+    bool done = true;
+    if (end == WindowEnd::kOpen) {
+      mailbox.changed.wait(lock, ended);
+    } else {
+      done = mailbox.changed.wait_for(lock, kCloseGrace, ended);
+    }
+    status = end == WindowEnd::kDestroyed ? 1
+             : done                       ? mailbox.exit_status
+             : end == WindowEnd::kFailed  ? 1
+                                          : RequestedEndStatus();
+  }
+  CloseSound();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
+}
 
 void EnableWaking() {
   wake_event_type = SDL_RegisterEvents(1);

@@ -1,7 +1,8 @@
 // What crosses between the desktop's two threads: the mailbox that the program thread leaves its
 // requests in and the start thread answers through, waking the start thread, and the end of
-// the program as both threads see it. The program thread reaches all of it through the backend
-// (ProgramThreadBackend); the start thread's side is desktop.cpp.
+// the program as both threads see it, down to the end of the process. The program thread
+// reaches all of it through the backend (ProgramThreadBackend); the start thread's side is
+// desktop.cpp.
 #pragma once
 
 #include <SDL2/SDL_events.h>
@@ -47,15 +48,41 @@ struct Mailbox {
 
   bool program_done = false;
   int exit_status = 0;
-  bool failed = false;  // no window could be had: the program ends with status 1
 };
 
 extern Mailbox mailbox;
-// Closed by the player, or the event loop has ended.
-extern std::atomic<bool> window_gone;
+
+// Whoever waits on the mailbox looks again: for a change made outside its mutex (the end
+// request, the window's end). Taking the mutex first makes sure that no waiter is between its
+// look and its wait.
+void NotifyMailbox();
+
+// How the window's life ended.
+enum class WindowEnd {
+  kOpen,       // it has not: the window is there, or still to come
+  kClosed,     // closed by the player
+  kFailed,     // no window could be had, or it could show nothing
+  kDestroyed,  // destroyed by another client
+};
+// Set once, on the start thread; read on any.
+extern std::atomic<WindowEnd> window_end;
+// The window's life is over (window_end is no longer kOpen).
+bool WindowGone();
 
 // The program is to end: its window is gone or the runtime was asked to end it.
 bool Ending();
+
+// ---- The end (on the start thread) ----------------------------------------------------------
+// The window's life is over: the program is asked to end (with status 0 when the window was
+// closed, 1 otherwise) and the program thread is woken. kDestroyed writes its line, "the
+// window was destroyed"; for kFailed the caller has written why. Only the first end counts.
+void EndWindow(WindowEnd how);
+// Ends the process once the program thread has ended or, when the window is gone, after at
+// most 200 ms: a program thread that does not unwind in time is not waited for. The status is
+// the program's own, or 1 when another client destroyed the window (and when no window could
+// be had and the program did not end in time). Through _Exit: no static object is destroyed
+// under a program thread still running.
+[[noreturn]] void EndProcess();
 
 // ---- Waking the start thread: one event of our own type in SDL's queue at a time ----------------
 // Registers the event type once SDL's video is up (on the start thread). When SDL has none

@@ -109,10 +109,7 @@ class DesktopBackend final : public Backend {
     AskInWindow(Dialog{false, code, text});
   }
 
-  void EndRequested() override {
-    { std::lock_guard lock(mailbox.mutex); }
-    mailbox.changed.notify_all();
-  }
+  void EndRequested() override { NotifyMailbox(); }
 
   double Now() override {
     return std::chrono::duration<double>(Clock::now() - start_).count();

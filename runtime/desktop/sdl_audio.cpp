@@ -9,22 +9,22 @@
 #include <SDL2/SDL.h>
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
-#include <errno.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <numbers>
 #include <system_error>
 #include <thread>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "runtime/desktop/faults.h"
 #include "runtime/desktop/sdl_audio.h"
 
 namespace desktop {
@@ -86,7 +86,7 @@ void SilenceAlsa() {
 SDL_AudioDeviceID OpenDevice() {
   SilenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "%s: no sound: %s\n", program_invocation_short_name, SDL_GetError());
+    WriteErrorLine(std::string("no sound: ") + SDL_GetError());
     return 0;
   }
   SDL_AudioSpec wanted{};
@@ -97,7 +97,7 @@ SDL_AudioDeviceID OpenDevice() {
   // SDL converts to whatever the device takes.
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device == 0) {
-    std::fprintf(stderr, "%s: no sound: %s\n", program_invocation_short_name, SDL_GetError());
+    WriteErrorLine(std::string("no sound: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return 0;
   }

@@ -16,10 +16,10 @@ GREEN = (0, 128, 0)
 
 
 def start(test, program, word_list=SECRET + "\r\n", timeout=30,
-          session_class=zintra_e2e.Session, **session_args):
+          session_class=zintra_e2e.Session, wait_window=True, **session_args):
     """Starts a game in a directory with the given word list (None: no word list) and the
-    editor word file; waits for its window. Cleaned up when the test ends. Further arguments
-    go to the session."""
+    editor word file; waits for its window (unless wait_window is False). Cleaned up when the
+    test ends. Further arguments go to the session."""
     if program is None:
         raise unittest.SkipTest("the program was not built")
     files = tempfile.mkdtemp(prefix="zintra-hostile-")
@@ -32,7 +32,7 @@ def start(test, program, word_list=SECRET + "\r\n", timeout=30,
         data.append(path)
     session = session_class(program, data_files=data, timeout=timeout, **session_args)
     test.addCleanup(session.cleanup)
-    if session.window is None:
+    if wait_window and session.window is None:
         session.wait_window()
     return session
 

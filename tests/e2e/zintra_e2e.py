@@ -29,6 +29,7 @@ import time
 
 import Xlib.display
 import Xlib.error
+import Xlib.ext.res
 import Xlib.ext.xtest
 import Xlib.protocol.event
 import Xlib.Xatom
@@ -181,6 +182,19 @@ class XConnection:
                     found.append(child.id)
                     pending.append(child)
         return found
+
+    def windows_of_process(self, pid):
+        """The windows directly under the root, mapped or not, that any display connection of
+        process `pid` made (the X-Resource extension tells each connection's process)."""
+        if not self.display.has_extension("X-Resource"):
+            raise HarnessError("the X server has no X-Resource extension")
+        masks = {c.resource_base: c.resource_mask
+                 for c in self.display.res_query_clients().clients}
+        ids = self.display.res_query_client_ids(
+            [{"client": 0, "mask": Xlib.ext.res.LocalClientPIDMask}]).ids
+        bases = {i.spec.client for i in ids if list(i.value) == [pid]}
+        return [w.id for w in self._root.query_tree().children
+                if any(w.id & ~masks.get(base, 0) == base for base in bases)]
 
     def title(self, window):
         """The window's title (_NET_WM_NAME, else WM_NAME); None when it has none or is gone."""
