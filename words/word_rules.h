@@ -39,9 +39,9 @@ inline constexpr const char* WordListFile = "5l_words.txt";
 // below it (10000 five-letter words on lines of their own take about 70 KB), and it keeps the
 // storage a word list can take bounded whatever the file holds: at most this much in the words
 // kept, plus the one item being read, which the file reader bounds at kMaxFileItemBytes
-// (64 MiB). With a game's own storage (some 20 MB) that stays near 100 MB at the peak, well
-// under 200 MB.
-inline constexpr std::size_t kMaxWordListBytes = std::size_t(16) << 20;
+// (64 MiB). With a game's own storage (some 20 MB) that stays near 120 MB at the peak, under
+// 200 MB. (A single word of 20 MB, far beyond any title, still plays: its title is cut.)
+inline constexpr std::size_t kMaxWordListBytes = std::size_t(32) << 20;
 
 // Reads the word list into words(1), words(2), ... in file order, one item per element, and
 // sets word_count to the number of items read (word_count must be 0 on entry; the loader raises
