@@ -863,6 +863,25 @@ class Session:
         except OSError:
             return 0
 
+    def wait_tones_written(self):
+        """Waits until the sound output holds a sound and then 50 ms of silence: the output
+        writes silence only when it has nothing left to play, so every tone queued before
+        that silence is written whole."""
+        quiet = int(0.05 * 44100)  # samples of silence, more than any tone has inside it
+
+        def tone_then_silence():
+            try:
+                with open(self.sound_file, "rb") as f:
+                    data = f.read()
+            except OSError:
+                return False
+            samples = memoryview(data[:len(data) // 2 * 2]).cast("h")
+            last = len(samples) - 1
+            while last >= 0 and abs(samples[last]) <= 327:  # 1 % of full scale
+                last -= 1
+            return last >= 0 and len(samples) - 1 - last >= quiet
+        self.wait_until(tone_then_silence, what="a tone written whole")
+
     def measure_sound(self):
         """(rough frequency in Hz, seconds) of what was played, silence at both ends cut off
         (first channel); None when only silence was played. Call it after the program has
