@@ -13,7 +13,7 @@ import unittest
 from Xlib import XK
 
 import zintra_e2e
-from hostile_session import GUI_ZINTRA, MESSAGE_TITLE, SECRET, ZINTRA3, start
+from hostile_session import GUI_ZINTRA, MESSAGE_TITLE, SECRET, ZINTRA3, start, wait_echo
 
 DRIP_OWNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "drip_owner.py")
 # The interpreter that has Debian's python3-xlib, which the slow owner speaks X with.
@@ -89,9 +89,12 @@ class LostDisplayTest(unittest.TestCase):
     def test_during_a_clipboard_read(self):
         s = start(self, ZINTRA3)
         leave_rules(s)
-        s.set_clipboard(SECRET)
-        # Enter starts the read while the harness holds the X server: the read waits for the
-        # server's answer until the server is gone, however long the harness takes.
+        # A first guess opens the reader's own display connection.
+        s.set_clipboard("slate")
+        s.key("Return")
+        wait_echo(s, 1)
+        # Enter starts the next read while the harness holds the X server: the read waits for
+        # the server's answer until the server is gone, however long the harness takes.
         s.hold_clipboard_read(XK.XK_Return)
         self.lose_display(s)
 
@@ -101,9 +104,9 @@ class CloseDuringLongWorkTest(unittest.TestCase):
         s = start(self, ZINTRA3)
         leave_rules(s)
         # A guess without end, in chunks of 64 KiB: each chunk that arrives keeps the read
-        # going (for up to ten seconds in all), so the close comes in the middle of it. Had the
-        # read ended first, its guess would be empty and the game would end with status 0 too:
-        # the close cannot fail the test by coming late, only by what it does to the read.
+        # going (for up to ten seconds in all), so the close comes in the middle of it. (A read
+        # that had ended first would leave an empty guess, which ends the game with status 0
+        # as well: a late close cannot fail the test.)
         owner = DripOwner(s, interval=0.1, size=64 << 10)
         self.addCleanup(owner.stop)
         s.key("Return")
