@@ -84,12 +84,10 @@ class ClipboardGameTest(unittest.TestCase):
             self.guess(word, t)
         self.wait_lit(16, 38, "the loss line")
 
-        # The tone plays on while the program waits; let the sound output run past its end
-        # before the program ends, so that the sound file holds all of it.
-        start = s.sound_bytes()
-        written = start + zintra_e2e.SOUND_BYTES_PER_SECOND * 0.4
-        s.wait_until(lambda: s.sound_bytes() >= written,
-                     what="the tone to be written")
+        # The tone plays on while the program waits, and the end of the program throws away
+        # what is not written yet: the sound file is to hold all of it first. (It is the
+        # game's first tone, which opens the sound device; SDL's file output opens at once.)
+        s.wait_tones_written()
 
         # Enter leaves the loss line, and the next game reads the empty clipboard at once.
         s.clear_clipboard()

@@ -7,6 +7,7 @@ import subprocess
 import tempfile
 import unittest
 
+import windowed_session
 import zintra_e2e
 
 NO_GLX = ("-extension", "GLX")
@@ -68,12 +69,9 @@ class WithoutGlxTest(unittest.TestCase):
         words = os.path.join(zintra_e2e.data_dir(), "5l_words.txt")
         s = self.session("GUI_ZINTRA", [words])
         s.wait_window("^GUI Zintra$")
-        s.key("space")
-        s.wait_until(lambda: s.title() != "GUI Zintra", what="the secret in the title")
-        secret = s.title()
-        s.wait_geometry(1200, 680)
+        windowed_session.to_board(s)
         s.key("Tab")
-        s.type(secret)
+        s.type(windowed_session.secret(s))
         s.wait_until(lambda: s.screenshot().pixel(20 + 4 + 5 * 29, 80) == (136, 136, 136),
                      what="five letters in the first box")
         s.mouse_down(*CHECK_GUESS)

@@ -3,10 +3,8 @@ and very fast players make them: `xdotool click 1` on "Check Guess" checks the t
 
 import unittest
 
-import test_windowed_game as round_test
-from test_windowed_game import FIRST_ROUND_TILE, score, tile
-
-CHECK_GUESS = (500, 300)     # inside the "Check Guess" button
+from windowed_session import (CHECK_GUESS, FIRST_ROUND_TILE, score, secret, start, tile,
+                              to_board, wait_typed, words)
 
 
 def tile_lettered(shot, turn, letter):
@@ -24,33 +22,23 @@ def first_row(shot):
 
 
 class FastClickTest(unittest.TestCase):
-    # The same program run and typing wait as the test of a whole round.
-    setUp = round_test.WindowedGameTest.setUp
-    cursor_cell = round_test.WindowedGameTest.cursor_cell
-    wait_typed = round_test.WindowedGameTest.wait_typed
-
     def test_a_back_to_back_click_checks_the_guess(self):
-        s = self.s
-        s.wait_window("^GUI Zintra$")
-        s.wait_until(lambda: s.screenshot().pixel(8 * 26 + 3, 16 * 7 + 8) != (0, 0, 0),
-                     what="the rules screen")
-        s.key("space")
-        s.wait_until(lambda: s.title() != "GUI Zintra", what="the secret in the title")
-        secret = s.title()
-        self.assertIn(secret, self.words)
-        s.wait_until(lambda: tile(s.screenshot(), 6, 5) == FIRST_ROUND_TILE, what="the board")
+        s = start(self)
+        to_board(s)
+        word = secret(s)
+        self.assertIn(word, words())
 
         # A valid guess that is not the secret, so that no message box opens.
-        guess = next(w for w in self.words if w != secret and len(set(w) & set(secret)) >= 2)
+        guess = next(w for w in words() if w != word and len(set(w) & set(word)) >= 2)
         s.key("Tab")
         s.type(guess)
-        self.wait_typed(1)
+        wait_typed(s, 1)
         self.assertFalse(any(lettered for _, lettered in first_row(s.screenshot())))
 
         s.click(*CHECK_GUESS)   # press and release back to back
-        expected = [(mark or FIRST_ROUND_TILE, True) for mark in score(guess, secret)]
+        expected = [(mark or FIRST_ROUND_TILE, True) for mark in score(guess, word)]
         s.wait_until(lambda: first_row(s.screenshot()) == expected,
-                     what=f"the coloured, lettered tiles of {guess} against {secret}")
+                     what=f"the coloured, lettered tiles of {guess} against {word}")
 
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)

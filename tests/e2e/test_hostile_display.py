@@ -1,7 +1,7 @@
 """Faults from outside the programs: a clipboard owner that answers far too slowly, the X server
-going away, and the window closed in the middle of long work. Each ends the program cleanly:
-the slow owner counts as an empty clipboard, a lost display ends the program with one line and
-status 1 (never a crash or a hang), a close ends it with status 0."""
+going away, and the window closed in the middle of a read that never ends. Each ends the
+program cleanly: the slow owner counts as an empty clipboard, a lost display ends the program
+with one line and status 1 (never a crash or a hang), a close ends it with status 0."""
 
 import os
 import select
@@ -10,8 +10,10 @@ import subprocess
 import time
 import unittest
 
+from Xlib import XK
+
 import zintra_e2e
-from hostile_session import GUI_ZINTRA, MESSAGE_TITLE, SECRET, ZINTRA3, start
+from hostile_session import GUI_ZINTRA, MESSAGE_TITLE, SECRET, ZINTRA3, start, wait_echo
 
 DRIP_OWNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "drip_owner.py")
 # The interpreter that has Debian's python3-xlib, which the slow owner speaks X with.
@@ -20,10 +22,11 @@ LOST_DISPLAY = "the connection to the display was lost"
 
 
 class DripOwner:
-    """drip_owner.py on the session's display: owns CLIPBOARD, answers one byte at a time."""
+    """drip_owner.py on the session's display: owns CLIPBOARD, answers in chunks of `size`
+    bytes, each `interval` seconds after the reader took the one before, and never ends."""
 
-    def __init__(self, session, interval=0.8):
-        self.process = subprocess.Popen([XLIB_PYTHON, DRIP_OWNER, str(interval)],
+    def __init__(self, session, interval=0.8, size=1):
+        self.process = subprocess.Popen([XLIB_PYTHON, DRIP_OWNER, str(interval), str(size)],
                                         env=session.env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
         self.timeout = session.timeout
@@ -86,32 +89,29 @@ class LostDisplayTest(unittest.TestCase):
     def test_during_a_clipboard_read(self):
         s = start(self, ZINTRA3)
         leave_rules(s)
-        owner = DripOwner(s, interval=5)
-        self.addCleanup(owner.stop)
+        # A first guess opens the reader's own display connection.
+        s.set_clipboard("slate")
         s.key("Return")
-        owner.wait_for("requested")
+        wait_echo(s, 1)
+        # Enter starts the next read while the harness holds the X server: the read waits for
+        # the server's answer until the server is gone, however long the harness takes.
+        s.hold_clipboard_read(XK.XK_Return)
         self.lose_display(s)
 
 
-def cpu_seconds(s):
-    """The processor time that the program has used so far."""
-    with open(f"/proc/{s.process.pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
 class CloseDuringLongWorkTest(unittest.TestCase):
-    def test_closing_while_a_huge_guess_is_echoed(self):
+    def test_closing_while_a_huge_guess_is_read(self):
         s = start(self, ZINTRA3)
         leave_rules(s)
-        prompt_row = (0, 22 * 16, 600, 16)
-        s.wait_until(lambda: s.screenshot().count((0, 0, 0), prompt_row) < 600 * 16,
-                     what="the prompt")
-        s.set_clipboard(b"abcdefghij" * (6 << 20))  # 60 MB: an echo of half a minute
-        before = cpu_seconds(s)
+        # A guess without end, in chunks of 64 KiB: each chunk that arrives keeps the read
+        # going (for up to ten seconds in all), so the close comes in the middle of it. (A read
+        # that had ended first would leave an empty guess, which ends the game with status 0
+        # as well: a late close cannot fail the test.)
+        owner = DripOwner(s, interval=0.1, size=64 << 10)
+        self.addCleanup(owner.stop)
         s.key("Return")
-        # The echo is one long print: busy printing, the program shows nothing new.
-        s.wait_until(lambda: cpu_seconds(s) > before + 0.5, what="the echo under way")
+        owner.wait_for("requested")
+        owner.wait_for("taken")
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)
 

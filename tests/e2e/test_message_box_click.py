@@ -5,8 +5,8 @@ guess's message box closes it."""
 import subprocess
 import unittest
 
-import test_windowed_game as round_test
-from test_windowed_game import FIRST_ROUND_TILE, MESSAGE_TITLE_ROW, tile
+from windowed_session import (MESSAGE_TITLE_ROW, check_guess, cursor_cell, start, to_board,
+                              wait_typed, words)
 
 NOT_A_WORD = "qqqqq"
 TITLE_ROW = (362, 318)       # on the title row of a one-line message box (left edge 360, top 316)
@@ -14,25 +14,15 @@ CLOSE_CELL = (828, 322)      # inside its " X " cell (columns 816 to 839)
 
 
 class MessageBoxClickTest(unittest.TestCase):
-    # The same program run and typing wait as the test of a whole round.
-    setUp = round_test.WindowedGameTest.setUp
-    cursor_cell = round_test.WindowedGameTest.cursor_cell
-    wait_typed = round_test.WindowedGameTest.wait_typed
-    check_guess = round_test.WindowedGameTest.check_guess
-
     def test_a_back_to_back_click_on_the_close_cell_closes_the_box(self):
-        s = self.s
-        s.wait_window("^GUI Zintra$")
-        s.wait_until(lambda: s.screenshot().pixel(8 * 26 + 3, 16 * 7 + 8) != (0, 0, 0),
-                     what="the rules screen")
-        s.key("space")
-        s.wait_until(lambda: tile(s.screenshot(), 6, 5) == FIRST_ROUND_TILE, what="the board")
-        self.assertNotIn(NOT_A_WORD, self.words)
+        s = start(self)
+        to_board(s)
+        self.assertNotIn(NOT_A_WORD, words())
 
         s.key("Tab")
         s.type(NOT_A_WORD)
-        self.wait_typed(1)
-        self.check_guess()
+        wait_typed(s, 1)
+        check_guess(s)
         s.wait_pixel(*TITLE_ROW, MESSAGE_TITLE_ROW, what="the refusal's message box")
 
         # Press and release back to back, as one xdotool command sends them.
@@ -43,7 +33,7 @@ class MessageBoxClickTest(unittest.TestCase):
         s.wait_until(lambda: s.screenshot().pixel(*TITLE_ROW) != MESSAGE_TITLE_ROW,
                      what="the message box closed by the click")
         # The refused guess's box is empty again and has the focus: the game goes on.
-        s.wait_equal(lambda: self.cursor_cell(1), 1, what="the cursor back in the first box")
+        s.wait_equal(lambda: cursor_cell(s, 1), 1, what="the cursor back in the first box")
 
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)

@@ -35,7 +35,8 @@ class ErrorDialogTest(unittest.TestCase):
                     s.click(160 + 10 + 35, 100 + 60 - 24)
                 else:
                     s.key(answer)
-                s.wait_exit()
+                # No ends the program as the error's own end does: status 1.
+                self.assertEqual(s.wait_exit(), 1)
                 self.assertNotIn("after-error", s.lines)
                 s.cleanup()
 

@@ -51,7 +51,14 @@ class ClipboardTest(unittest.TestCase):
 class SoundTest(unittest.TestCase):
     def test_beep_sounds_at_784_hz(self):
         s = start(self)
+        # The first tone opens the sound device, and a tone that waits more than a second for
+        # it is left out: a silent tone opens it, and the beep comes once SDL writes the
+        # output (from its opening on), so that it never waits for the device.
+        command(s, "s", "^silent$")
+        s.wait_until(lambda: s.sound_bytes() > 0, what="the sound output to be opened")
         command(s, "b", "^beeped$")
+        # A close throws away what is not written yet.
+        s.wait_tones_written()
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)
         sound = s.measure_sound()

@@ -42,9 +42,16 @@ class WindowTest(unittest.TestCase):
         s.wait_pixel(15, 15, WHITE, what="the displayed frame")
         command(s, "u", "^drawn$")
         # Drawn but not displayed: the window keeps the displayed frame while the program
-        # goes on taking its turns (a later key shows it is still running).
+        # goes on taking its turns. The error dialog is drawn over the newest frame that the
+        # program presented, taken together with the dialog: whatever was presented after the
+        # drawing is in the window by the time the dialog is.
         command(s, "a", "^typed 61$")
-        self.assertEqual(s.screenshot().pixel(15, 15), WHITE)
+        command(s, "e", "^raising$")
+        shot = s.wait_screenshot(lambda shot: shot.pixel(160, 100) not in (RED, BLUE),
+                                 what="the dialog")
+        self.assertEqual(shot.pixel(15, 15), WHITE)
+        s.key("Return")
+        s.wait_line("^after-error$")
         command(s, "D", "^displayed$")
         s.wait_pixel(15, 15, CYAN, what="the second frame")
 
@@ -138,8 +145,7 @@ class WindowTest(unittest.TestCase):
         first = len(s.lines)
         s.click(100, 50)
         s.wait_line(r"^mouse 100 50 0 0 0$", start=first)
-        down = s.wait_line(r"^mouse 100 50 -1 0 0$", start=first)
-        self.assertIsNotNone(down)
+        s.wait_line(r"^mouse 100 50 -1 0 0$", start=first)
         first = len(s.lines)
         s.click(200, 120, button=3)
         s.wait_line(r"^mouse 200 120 0 -1 0$", start=first)

@@ -2,10 +2,9 @@
 the focus frame from box to box, typed characters appear in the focused box with the cursor bar
 behind them, Backspace takes one back, and Shift+Tab moves the frame back."""
 
-import os
 import unittest
 
-import zintra_e2e
+from windowed_session import start, to_board
 
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
@@ -39,23 +38,11 @@ def glyph_pixels(shot, i, cell):
 
 
 class ToolkitTypingTest(unittest.TestCase):
-    def setUp(self):
-        program = zintra_e2e.program_path("GUI_ZINTRA")
-        if program is None:
-            self.skipTest("gui-zintra is not built")
-        data = zintra_e2e.data_dir()
-        self.s = zintra_e2e.Session(program, data_files=[os.path.join(data, "5l_words.txt")],
-                                    timeout=30)
-        self.addCleanup(self.s.cleanup)
-
     def test_tab_typing_and_backspace(self):
-        s = self.s
-        s.wait_window("^GUI Zintra$")
-        s.wait_until(lambda: s.screenshot().pixel(8 * 26 + 3, 16 * 7 + 8) != (0, 0, 0),
-                     what="the rules screen")
-        s.key("space")
+        s = start(self)
+        to_board(s)
         s.wait_geometry(1200, 680)
-        s.wait_until(lambda: left_edge(s.screenshot(), 2) == BLACK, what="the board")
+        s.wait_until(lambda: left_edge(s.screenshot(), 2) == BLACK, what="the sunken boxes")
 
         # The button has the focus: Tab wraps to box 1, a second Tab moves on to box 2.
         s.key("Tab", "Tab")

@@ -13,21 +13,14 @@ import unittest
 from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, at_rules, start
 from test_clipboard_game import GREEN, YELLOW, coloured_runs
 from wayland_session import WaylandSession
+from windowed_session import CURSOR_BAR, to_board
 
 LOST_DISPLAY = "the connection to the display was lost"
-
-FIRST_ROUND_TILE = (224, 224, 224)
-CURSOR_BAR = (136, 136, 136)
-
-
-def tile(shot, turn, letter):
-    return shot.pixel(680 + 100 * (letter - 1) + 4, 20 + 110 * (turn - 1) + 4)
 
 
 def at_windowed_board(s):
     """The windowed game's board, its event loop waiting for input."""
-    s.key("space")
-    s.wait_until(lambda: tile(s.screenshot(), 6, 5) == FIRST_ROUND_TILE, what="the board")
+    to_board(s)
 
 
 def at_prompt(s):
@@ -48,9 +41,8 @@ class WaylandTest(unittest.TestCase):
         return s
 
     def test_the_windowed_game_shows_its_board_and_a_typed_guess(self):
-        s = self.start(GUI_ZINTRA)
-        s.key("space")
-        s.wait_until(lambda: tile(s.screenshot(), 6, 5) == FIRST_ROUND_TILE, what="the board")
+        s = start(self, GUI_ZINTRA, session_class=WaylandSession)
+        to_board(s)
         s.key("Tab")
         s.type(SECRET)
         s.wait_until(lambda: s.screenshot().pixel(20 + 4 + 5 * 29, 80) == CURSOR_BAR,

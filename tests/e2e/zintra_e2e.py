@@ -18,6 +18,7 @@ temporary directory, also after a failure.
 """
 
 import os
+import platform
 import re
 import select
 import shutil
@@ -26,6 +27,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 
 import Xlib.display
 import Xlib.error
@@ -812,6 +814,40 @@ class Session:
         self.clear_clipboard()
         self.conn.own_selection_silently()
 
+    def hold_clipboard_read(self, keysym):
+        """Presses a key (an Xlib.XK keysym) that makes the program read the clipboard while
+        the harness holds the X server (XGrabServer), and returns once the read waits for the
+        server's first answer: a thread other than the program's first one waits in poll()
+        without a time limit. The read asks the server for the owner before its own time limit
+        starts, so it waits there for as long as the hold lasts, which is until the server
+        ends: nothing else reaches the server meanwhile."""
+        if platform.machine() != "x86_64":
+            raise unittest.SkipTest("reading a thread's system call is done for x86-64 only")
+        self.focus()
+        code = self.conn.keycode(keysym)
+        self.conn.display.grab_server()
+        self.conn.fake_key(code, True)
+        self.conn.fake_key(code, False)
+        self.conn.sync()
+        self.wait_until(lambda: self._threads_waiting_without_limit() - {self.process.pid},
+                        what="the clipboard read to wait for the held X server")
+
+    def _threads_waiting_without_limit(self):
+        """The program's threads that wait in poll() with no time limit (as Xlib does for a
+        reply)."""
+        waiting = set()
+        tasks = f"/proc/{self.process.pid}/task"
+        for tid in os.listdir(tasks) if os.path.isdir(tasks) else ():
+            try:
+                with open(f"{tasks}/{tid}/syscall") as f:
+                    call = f.read().split()
+            except OSError:
+                continue  # ended meanwhile
+            # x86-64's poll is call 7; its third argument is the time limit, -1 for none.
+            if call[:1] == ["7"] and int(call[3], 16) & 0xFFFFFFFF == 0xFFFFFFFF:
+                waiting.add(int(tid))
+        return waiting
+
     # ---- Observations ----
     def screenshot(self):
         """The window's pixels; while the window changes its size, the next readable ones."""
@@ -840,6 +876,25 @@ class Session:
             return os.path.getsize(self.sound_file)
         except OSError:
             return 0
+
+    def wait_tones_written(self):
+        """Waits until the sound output holds a sound and then 50 ms of silence: the output
+        writes silence only when it has nothing left to play, so every tone queued before
+        that silence is written whole."""
+        quiet = int(0.05 * 44100)  # samples of silence, more than any tone has inside it
+
+        def tone_then_silence():
+            try:
+                with open(self.sound_file, "rb") as f:
+                    data = f.read()
+            except OSError:
+                return False
+            samples = memoryview(data[:len(data) // 2 * 2]).cast("h")
+            last = len(samples) - 1
+            while last >= 0 and abs(samples[last]) <= 327:  # 1 % of full scale
+                last -= 1
+            return last >= 0 and len(samples) - 1 - last >= quiet
+        self.wait_until(tone_then_silence, what="a tone written whole")
 
     def measure_sound(self):
         """(rough frequency in Hz, seconds) of what was played, silence at both ends cut off

@@ -18,6 +18,18 @@ namespace {
 
 std::atomic<int> g_steps{0};
 
+// Waits, looking every millisecond, until the condition holds; false when it does not within
+// ten seconds of real time.
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 void WaitForKeyAndEnd() {
   g_steps = 1;
   WaitForKey();
@@ -59,7 +71,13 @@ void DelayForever() {
 TEST(Harness, CloseWindowEndsLoopsAndWaits) {
   for (void (*routine)() : {PollForever, DelayForever, WaitForKeyAndEnd}) {
     headless::ProgramRun run(routine);
-    run.Settle(0.2);
+    // The close comes inside the loop or wait: a delay that never polls is not idle to
+    // Settle, but its virtual clock shows it delaying.
+    if (routine == DelayForever) {
+      ASSERT_TRUE(WaitUntil([&run] { return run.Clock() >= 2; }));
+    } else {
+      ASSERT_TRUE(run.Settle());
+    }
     run.CloseWindow();
     ASSERT_TRUE(run.WaitForEnd());
     EXPECT_EQ(run.ExitStatus(), 0);
@@ -181,10 +199,7 @@ TEST(Harness, ClosingTheWindowEndsAProgramThatNeverWaits) {
     g_steps = 0;
     g_stop = false;
     headless::ProgramRun run(routine);
-    for (int i = 0; i < 10000 && g_steps != 1; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(g_steps, 1) << "the program did not start its work";
+    ASSERT_TRUE(WaitUntil([] { return g_steps == 1; })) << "the program did not start its work";
     run.CloseWindow();
     const bool ended = run.WaitForEnd();
     g_stop = true;  // lets a program that missed the request finish

@@ -64,6 +64,10 @@ void RunCommand(char command) {
       Beep();
       Report("beeped");
       break;
+    case 's':  // a tone at half the sample rate: every sample is zero, nothing is heard
+      PlayTone(22050, 1);
+      Report("silent");
+      break;
     case 'o':
       StartShellCommand("\"" + std::string(kDocumentName) + "\"");
       Report("opened");
