@@ -1,6 +1,7 @@
 """Zintra 3 in a real window under a private X server: the rules screen, the editor word file
 opened at start, a guess taken from the clipboard at Enter and shown as a coloured board row,
-six misses with the loss line and its tone, and the end on an empty clipboard."""
+six misses with the loss line and its tone, a second game lost the same way, and the end on an
+empty clipboard."""
 
 import os
 import tempfile
@@ -84,16 +85,28 @@ class ClipboardGameTest(unittest.TestCase):
             self.guess(word, t)
         self.wait_lit(16, 38, "the loss line")
 
+        # The loss tone is the game's first: it opens the sound output, and a tone that waits
+        # more than a second for the output to open is dropped (on a busy machine it may be).
+        # Once the output is open, the next game's loss tone plays whole: that one is measured,
+        # from where the output stands before that game's sixth try.
+        s.wait_until(s.sound_bytes, what="the sound output to open")
+        # Space leaves the loss line (Enter would be the next game's first try as well).
+        s.key("space")
+        self.wait_lit(23, 3, "the next game's prompt")
+        for t, word in enumerate(["nacre", "slate", "eerie", "CRANE", "cra"], start=1):
+            self.guess(word, t)
+        before_last_try = s.sound_bytes()
+        self.guess("abbey", 6)
+        self.wait_lit(16, 38, "the second loss line")
         # The tone plays on while the program waits, and the end of the program throws away
-        # what is not written yet: the sound file is to hold all of it first. (It is the
-        # game's first tone, which opens the sound device; SDL's file output opens at once.)
-        s.wait_tones_written()
+        # what is not written yet: the sound file is to hold all of it first.
+        s.wait_tones_written(since=before_last_try)
 
         # Enter leaves the loss line, and the next game reads the empty clipboard at once.
         s.clear_clipboard()
         s.key("Return")
         self.assertEqual(s.wait_exit(), 0)
-        sound = s.measure_sound()
+        sound = s.measure_sound(since=before_last_try)
         self.assertIsNotNone(sound, "no tone was played")
         frequency, seconds = sound
         self.assertAlmostEqual(frequency, 50, delta=5)

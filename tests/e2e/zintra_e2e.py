@@ -877,31 +877,40 @@ class Session:
         except OSError:
             return 0
 
-    def wait_tones_written(self):
-        """Waits until the sound output holds a sound and then 50 ms of silence: the output
-        writes silence only when it has nothing left to play, so every tone queued before
-        that silence is written whole."""
+    def _samples(self, since=0):
+        """The samples written so far from byte `since` on."""
+        try:
+            with open(self.sound_file, "rb") as f:
+                f.seek(since - since % 2)
+                data = f.read()
+        except OSError:
+            data = b""
+        return memoryview(data[:len(data) // 2 * 2]).cast("h")
+
+    def wait_tones_written(self, since=0):
+        """Waits until the sound output holds, after its first `since` bytes (sound_bytes() at
+        some moment), a sound and then 50 ms of silence: the output writes silence only when
+        it has nothing left to play, so every tone queued before that silence is written
+        whole."""
         quiet = int(0.05 * 44100)  # samples of silence, more than any tone has inside it
 
         def tone_then_silence():
-            try:
-                with open(self.sound_file, "rb") as f:
-                    data = f.read()
-            except OSError:
-                return False
-            samples = memoryview(data[:len(data) // 2 * 2]).cast("h")
+            samples = self._samples(since)
             last = len(samples) - 1
             while last >= 0 and abs(samples[last]) <= 327:  # 1 % of full scale
                 last -= 1
             return last >= 0 and len(samples) - 1 - last >= quiet
         self.wait_until(tone_then_silence, what="a tone written whole")
 
-    def measure_sound(self):
-        """(rough frequency in Hz, seconds) of what was played, silence at both ends cut off
-        (first channel); None when only silence was played. Call it after the program has
-        ended, when the sound file is complete."""
+    def measure_sound(self, since=0):
+        """(rough frequency in Hz, seconds) of what was played after the first `since` bytes,
+        silence at both ends cut off (first channel); None when only silence was played. Call
+        it after the program has ended, when the sound file is complete."""
         trimmed = os.path.join(self.dir, "trimmed.wav")
-        subprocess.run(["sox", *SOUND_FORMAT, self.sound_file, trimmed, "remix", "1",
+        source = os.path.join(self.dir, "measured.raw")
+        with open(source, "wb") as f:
+            f.write(self._samples(since).tobytes())
+        subprocess.run(["sox", *SOUND_FORMAT, source, trimmed, "remix", "1",
                         "silence", "1", "0.01", "1%", "reverse", "silence", "1", "0.01", "1%",
                         "reverse"],
                        check=True, capture_output=True, timeout=30)
