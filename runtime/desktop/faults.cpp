@@ -30,20 +30,25 @@ std::atomic<bool> window_destroyed{false};
 
 int OnDisplayLost(Display*) { EndForLostDisplay(); }
 
-// Whether a refused request says that the program's window is gone.
+// Whether a refused request says that the program's window is gone: a request on the window
+// that fails for want of it (from any thread: the program thread's wakeups of the start thread
+// are requests on SDL's connection too), or, while SDL creates it and its id is not known yet,
+// any such failure on SDL's connection, which the start thread alone uses then.
 bool AboutProgramWindow(const XErrorEvent& error) {
   if (error.error_code != BadWindow && error.error_code != BadDrawable) return false;
-  if (std::this_thread::get_id() != start_thread) return false;
-  if (creating_window.load()) return true;
   const unsigned long ours = x_window.load();
-  return ours != 0 && error.resourceid == ours;
+  if (ours != 0 && error.resourceid == ours) return true;
+  return creating_window.load() && std::this_thread::get_id() == start_thread;
 }
 
 int OnXError(Display* display, XErrorEvent* error) {
   if (AboutProgramWindow(*error)) {
     if (WindowGone()) return 0;
     EndWindow(WindowEnd::kDestroyed);
-    EndProcess();
+    // SDL cannot go on after the failure; the start thread's loop ends the process when the
+    // failure comes to another thread.
+    if (std::this_thread::get_id() == start_thread) EndProcess();
+    return 0;
   }
   static std::atomic<bool> reported{false};
   if (!reported.exchange(true)) {

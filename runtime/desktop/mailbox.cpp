@@ -36,10 +36,11 @@ bool WindowGone() { return window_end.load() != WindowEnd::kOpen; }
 bool Ending() { return WindowGone() || ProgramEndRequested(); }
 
 void EndWindow(WindowEnd how) {
-  if (how == WindowEnd::kOpen || WindowGone()) return;
+  WindowEnd open = WindowEnd::kOpen;
+  // The first end counts (the X error handler may see the window destroyed on another thread).
+  if (how == WindowEnd::kOpen || !window_end.compare_exchange_strong(open, how)) return;
   if (how == WindowEnd::kDestroyed) WriteErrorLine("the window was destroyed");
   RequestProgramEnd(how == WindowEnd::kClosed ? 0 : 1);
-  window_end.store(how);
   NotifyMailbox();
 }
 
