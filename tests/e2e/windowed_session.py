@@ -57,12 +57,13 @@ def tile(shot, turn, letter):
     return shot.pixel(680 + 100 * (letter - 1) + 4, 20 + 110 * (turn - 1) + 4)
 
 
-def to_board(session):
-    """Waits for the rules screen, leaves it with Space and waits for the first round's board
-    (its last tile, so the 1200 by 680 screen as well)."""
+def to_board(session, key="space"):
+    """Waits for the rules screen, leaves it with a key (Space: the board's event loop then
+    does nothing with it) and waits for the first round's board (its last tile, so the 1200
+    by 680 screen as well)."""
     session.wait_until(lambda: session.screenshot().pixel(8 * 26 + 3, 16 * 7 + 8) not in
                        (None, (0, 0, 0)), what="the rules screen")
-    session.key("space")
+    session.key(key)
     session.wait_until(lambda: tile(session.screenshot(), 6, 5) == FIRST_ROUND_TILE,
                        what="the board")
 
@@ -73,12 +74,33 @@ def secret(session):
                             what="the secret in the title")
 
 
-def cursor_cell(session, turn):
+def cursor_cell(session, turn, shot=None):
     """The cell of box `turn` that shows the cursor bar (1 to 6); None when the box does not
     have the focus."""
-    shot = session.screenshot()
+    shot = shot or session.screenshot()
     return next((cell for cell in range(1, 7)
                  if shot.pixel(20 + 4 + (cell - 1) * 29, 110 * turn - 30) == CURSOR_BAR), None)
+
+
+def focused_box(session):
+    """The guess box (1 to 6) that shows the cursor bar; None when none does (the focus is on
+    "Check Guess")."""
+    shot = session.screenshot()
+    return next((box for box in range(1, 7) if cursor_cell(session, box, shot)), None)
+
+
+def shift_tab(session, from_box, times):
+    """Shift+Tab `times` times from guess box `from_box`, each time waiting until the focus
+    has moved back a box (from the first box, to "Check Guess"): the event loop looks at Shift
+    when it takes the Tab, so Shift is held until then."""
+    session.key_down("shift")
+    box = from_box
+    for _ in range(times):
+        session.key("Tab")
+        box = box - 1 if box and box > 1 else None
+        session.wait_equal(lambda: focused_box(session), box,
+                           what=f"Shift+Tab to {f'box {box}' if box else 'Check Guess'}")
+    session.key_up("shift")
 
 
 def wait_typed(session, turn):
