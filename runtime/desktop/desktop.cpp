@@ -41,7 +41,7 @@ constexpr int kDefaultHeight = 400;
 
 // ---- The window, on the start thread ------------------------------------------------------------
 struct WindowState {
-  // SDL's window: none before it is made, nor once its life is over (window_end).
+  // SDL's window: none before it is made, nor once its life is over (WindowGone).
   SDL_Window* sdl = nullptr;
   std::shared_ptr<const Frame> shown;  // the frame in the window
   // Frames are shown at most once a display refresh: a frame that comes sooner after the last

@@ -16,12 +16,14 @@ void WriteErrorLine(const std::string& text);
 // handlers:
 // - A display connection lost (the window's or the clipboard reader's) ends the process at
 //   once, on whichever thread saw it: one line, status 1, no exit handlers.
-// - A request on SDL's connection that fails for want of the program's window (BadWindow,
-//   BadDrawable) means that another client has destroyed it: the process ends from there (SDL
-//   cannot go on after such a failure: it waits for a map that never comes, or reads what the
-//   failed request did not fill in) as when the window is lost (EndWindow, then EndProcess).
-//   While SDL creates the window its X id is not known yet: every such failure on SDL's
-//   connection then counts. Once the window's life is over they are ignored.
+// - A request on the program's window that fails for want of it (BadWindow, BadDrawable)
+//   means that another client has destroyed it. On the start thread the process ends from
+//   there (SDL cannot go on after such a failure: it waits for a map that never comes, or
+//   reads what the failed request did not fill in) as when the window is lost (EndWindow,
+//   then EndProcess). On another thread (the program thread's wakeups of the start thread are
+//   requests on the window too) the window's end is noted, and the start thread ends the
+//   process. While SDL creates the window its X id is not known yet: every such failure on
+//   the start thread then counts. Once the window's life is over they are ignored.
 // - Any other refused request is ignored, with one line for the first (the default handler
 //   would end the process through exit(), under the program thread).
 // - Writing to a pipe that nobody reads (standard error, say) fails instead of ending the

@@ -12,9 +12,11 @@
 namespace desktop {
 
 Mailbox mailbox;
-std::atomic<WindowEnd> window_end{WindowEnd::kOpen};
 
 namespace {
+
+// How the window's life ended: set once, by the first EndWindow; read on any thread.
+std::atomic<WindowEnd> window_end{WindowEnd::kOpen};
 
 std::atomic<bool> events_ready{false};
 std::atomic<bool> wake_pending{false};
@@ -37,7 +39,6 @@ bool Ending() { return WindowGone() || ProgramEndRequested(); }
 
 void EndWindow(WindowEnd how) {
   WindowEnd open = WindowEnd::kOpen;
-  // The first end counts (the X error handler may see the window destroyed on another thread).
   if (how == WindowEnd::kOpen || !window_end.compare_exchange_strong(open, how)) return;
   if (how == WindowEnd::kDestroyed) WriteErrorLine("the window was destroyed");
   RequestProgramEnd(how == WindowEnd::kClosed ? 0 : 1);

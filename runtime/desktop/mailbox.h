@@ -64,18 +64,18 @@ enum class WindowEnd {
   kFailed,     // no window could be had, or it could show nothing
   kDestroyed,  // destroyed by another client
 };
-// Set once, on the start thread; read on any.
-extern std::atomic<WindowEnd> window_end;
-// The window's life is over (window_end is no longer kOpen).
+// The window's life is over (EndWindow has been called).
 bool WindowGone();
 
 // The program is to end: its window is gone or the runtime was asked to end it.
 bool Ending();
 
-// ---- The end (on the start thread) ----------------------------------------------------------
+// ---- The end ------------------------------------------------------------------------------------
 // The window's life is over: the program is asked to end (with status 0 when the window was
 // closed, 1 otherwise) and the program thread is woken. kDestroyed writes its line, "the
-// window was destroyed"; for kFailed the caller has written why. Only the first end counts.
+// window was destroyed"; for kFailed the caller has written why. Only the first end counts
+// (the start thread ends the window; the X error handler may see it destroyed on another
+// thread).
 void EndWindow(WindowEnd how);
 // Ends the process once the program thread has ended or, when the window is gone, after at
 // most 200 ms: a program thread that does not unwind in time is not waited for. The status is

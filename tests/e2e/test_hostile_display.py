@@ -16,8 +16,6 @@ import zintra_e2e
 from hostile_session import GUI_ZINTRA, MESSAGE_TITLE, SECRET, ZINTRA3, start, wait_echo
 
 DRIP_OWNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "drip_owner.py")
-# The interpreter that has Debian's python3-xlib, which the slow owner speaks X with.
-XLIB_PYTHON = os.environ.get("ZINTRA_XLIB_PYTHON", "/usr/bin/python3")
 LOST_DISPLAY = "the connection to the display was lost"
 
 
@@ -26,9 +24,9 @@ class DripOwner:
     bytes, each `interval` seconds after the reader took the one before, and never ends."""
 
     def __init__(self, session, interval=0.8, size=1):
-        self.process = subprocess.Popen([XLIB_PYTHON, DRIP_OWNER, str(interval), str(size)],
-                                        env=session.env, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        self.process = subprocess.Popen(
+            [zintra_e2e.XLIB_PYTHON, DRIP_OWNER, str(interval), str(size)], env=session.env,
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
         self.timeout = session.timeout
         self.wait_for("owner")
 

@@ -50,8 +50,9 @@ class MemoryTest(unittest.TestCase):
         s.key("space")
         s.wait_until(s.opened_documents, what="the editor word file to be opened")
         s.clear_clipboard()
-        owner = subprocess.Popen(["/usr/bin/python3", OWNER, str(CLIPBOARD_ANSWER), "plumb"],
-                                 env=s.env, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        owner = subprocess.Popen(
+            [zintra_e2e.XLIB_PYTHON, OWNER, str(CLIPBOARD_ANSWER), "plumb"], env=s.env,
+            stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
         self.addCleanup(zintra_e2e.stop_process, owner, False)
         self.assertEqual(owner.stdout.readline().strip(), b"owner")
         # The first try is a short word; the owner then sends the big answer ahead, so that the

@@ -13,8 +13,6 @@ import zintra_e2e
 from hostile_session import GUI_ZINTRA, ZINTRA3, start
 
 DESTROYER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_destroyer.py")
-# The interpreter that has Debian's python3-xlib, which the destroyer speaks X with.
-XLIB_PYTHON = os.environ.get("ZINTRA_XLIB_PYTHON", "/usr/bin/python3")
 DESTROYED = "the window was destroyed"
 
 # Microseconds after the CreateNotify reached the destroyer (it sees the map some 700 us after
@@ -31,8 +29,9 @@ class DestroyerSession(zintra_e2e.Session):
         super().__init__(*args, **kwargs)
 
     def _before_program(self):
-        self.destroyer = subprocess.Popen([XLIB_PYTHON, DESTROYER, self.moment], env=self.env,
-                                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+        self.destroyer = subprocess.Popen([zintra_e2e.XLIB_PYTHON, DESTROYER, self.moment],
+                                          env=self.env, stdin=subprocess.DEVNULL,
+                                          stdout=subprocess.PIPE,
                                           stderr=subprocess.PIPE)
         said = self._destroyer_says()
         if said != "ready":

@@ -24,6 +24,7 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -42,6 +43,11 @@ from Xlib import X
 # UndefinedBehaviorSanitizer.
 SANITIZER_REPORT = re.compile(r"==\d+==ERROR: \w+Sanitizer|^WARNING: ThreadSanitizer|"
                               r"\bruntime error: ")
+
+
+# The interpreter running the tests, which has python3-xlib (CMake chose it for that): the
+# helper clients in this folder (clipboard owners, the window destroyer) run with it too.
+XLIB_PYTHON = sys.executable
 
 
 class HarnessError(Exception):
@@ -190,13 +196,13 @@ class XConnection:
         process `pid` made (the X-Resource extension tells each connection's process)."""
         if not self.display.has_extension("X-Resource"):
             raise HarnessError("the X server has no X-Resource extension")
-        masks = {c.resource_base: c.resource_mask
-                 for c in self.display.res_query_clients().clients}
-        ids = self.display.res_query_client_ids(
-            [{"client": 0, "mask": Xlib.ext.res.LocalClientPIDMask}]).ids
-        bases = {i.spec.client for i in ids if list(i.value) == [pid]}
+        def of_process(client):
+            ids = self.display.res_query_client_ids(
+                [{"client": client.resource_base, "mask": Xlib.ext.res.LocalClientPIDMask}]).ids
+            return any(list(i.value) == [pid] for i in ids)
+        clients = [c for c in self.display.res_query_clients().clients if of_process(c)]
         return [w.id for w in self._root.query_tree().children
-                if any(w.id & ~masks.get(base, 0) == base for base in bases)]
+                if any(w.id & ~c.resource_mask == c.resource_base for c in clients)]
 
     def title(self, window):
         """The window's title (_NET_WM_NAME, else WM_NAME); None when it has none or is gone."""
