@@ -467,6 +467,7 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   using namespace desktop;
   (void)argc;
   (void)argv;
+  KeepStandardStreamsOpen();
   // The clipboard reader has a display connection of its own on the program thread.
   XInitThreads();
   InstallFaultHandlers();

@@ -3,7 +3,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "runtime/desktop/faults.h"
@@ -62,9 +61,10 @@ void EndProcess() {
              : end == WindowEnd::kFailed  ? 1
                                           : RequestedEndStatus();
   }
+  // Nothing here waits on a stream: standard error is written unbuffered (WriteErrorLine, the
+  // runtime's error lines), and its lock may be held by a program thread blocked in a write
+  // to a full pipe.
   CloseSound();
-  std::fflush(stdout);
-  std::fflush(stderr);
   std::_Exit(status);
 }
 

@@ -81,7 +81,8 @@ void EndWindow(WindowEnd how);
 // most 200 ms: a program thread that does not unwind in time is not waited for. The status is
 // the program's own, or 1 when another client destroyed the window (and when no window could
 // be had and the program did not end in time). Through _Exit: no static object is destroyed
-// under a program thread still running.
+// under a program thread still running, and no stream is flushed (a program thread blocked
+// writing to standard error holds its lock).
 [[noreturn]] void EndProcess();
 
 // ---- Waking the start thread: one event of our own type in SDL's queue at a time ----------------
