@@ -56,16 +56,19 @@ void EndProcess() {
     } else {
       done = mailbox.changed.wait_for(lock, kCloseGrace, ended);
     }
-    status = end == WindowEnd::kDestroyed ? 1
-             : done                       ? mailbox.exit_status
-             : end == WindowEnd::kFailed  ? 1
-                                          : RequestedEndStatus();
+    status = EndStatus(end, done, mailbox.exit_status, RequestedEndStatus());
   }
   // Nothing here waits on a stream: standard error is written unbuffered (WriteErrorLine, the
   // runtime's error lines), and its lock may be held by a program thread blocked in a write
   // to a full pipe.
   CloseSound();
   std::_Exit(status);
+}
+
+int EndStatus(WindowEnd end, bool program_done, int program_status, int requested_status) {
+  if (end == WindowEnd::kDestroyed) return 1;
+  if (program_done) return program_status;
+  return end == WindowEnd::kFailed ? 1 : requested_status;
 }
 
 void EnableWaking() {

@@ -84,6 +84,10 @@ void EndWindow(WindowEnd how);
 // under a program thread still running, and no stream is flushed (a program thread blocked
 // writing to standard error holds its lock).
 [[noreturn]] void EndProcess();
+// The process's exit status at its end: 1 when another client destroyed the window; else the
+// program's own when it has ended (program_done); else 1 when no window could be had, and the
+// status that the end request asked for (a close: 0).
+int EndStatus(WindowEnd end, bool program_done, int program_status, int requested_status);
 
 // ---- Waking the start thread: one event of our own type in SDL's queue at a time ----------------
 // Registers the event type once SDL's video is up (on the start thread). When SDL has none

@@ -1,10 +1,11 @@
 // The window's end as the desktop backend decides it: which refused X requests tell that
-// another client has destroyed the program's window.
+// another client has destroyed the program's window, and the process's exit status at the end.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "runtime/desktop/faults.h"
+#include "runtime/desktop/mailbox.h"
 
 // After GoogleTest: X's None would name one of its templates' parameters.
 #include <X11/X.h>
@@ -59,6 +60,34 @@ TEST(WindowEnd, RefusedRequestsThatTellTheWindowDestroyed) {
     request.own_base = kBase;
     request.own_mask = kMask;
     EXPECT_EQ(TellsWindowDestroyed(request, c.window), c.destroyed) << c.what;
+  }
+}
+
+TEST(WindowEnd, TheProcessesExitStatus) {
+  using desktop::WindowEnd;
+  struct Case {
+    const char* what;
+    WindowEnd end;
+    bool program_done;
+    int program_status;
+    int requested_status;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"the program ended by itself", WindowEnd::kOpen, true, 0, 0, 0},
+      {"the program ended with its own status", WindowEnd::kOpen, true, 3, 0, 3},
+      {"closed, the program unwound in time", WindowEnd::kClosed, true, 0, 0, 0},
+      {"closed, the program ended with status 1 first", WindowEnd::kClosed, true, 1, 0, 1},
+      {"closed, the program held up past the grace", WindowEnd::kClosed, false, 0, 0, 0},
+      {"no window, the program unwound in time", WindowEnd::kFailed, true, 1, 1, 1},
+      {"no window, the program held up", WindowEnd::kFailed, false, 0, 0, 1},
+      {"destroyed, the program unwound with status 0", WindowEnd::kDestroyed, true, 0, 0, 1},
+      {"destroyed, the program held up", WindowEnd::kDestroyed, false, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(desktop::EndStatus(c.end, c.program_done, c.program_status, c.requested_status),
+              c.status)
+        << c.what;
   }
 }
 
