@@ -35,8 +35,6 @@ std::thread::id start_thread;
 // it (its id unknown yet).
 std::atomic<unsigned long> x_window{0};
 std::atomic<bool> creating_window{false};
-// A DestroyNotify of the window came from the server.
-std::atomic<bool> window_destroyed{false};
 
 int OnDisplayLost(Display*) { EndForLostDisplay(); }
 
@@ -77,7 +75,9 @@ int KeepWindowDestruction(void*, SDL_Event* event) {
   const unsigned long ours = x_window.load();
   if (ours != 0 && x.type == DestroyNotify && !x.xany.send_event &&
       x.xdestroywindow.window == ours) {
-    window_destroyed.store(true);
+    // Another client destroyed the window: its end, recorded here on the start thread, whose
+    // loop ends the process once the event has ended SDL's wait.
+    EndWindow(WindowEnd::kDestroyed);
     return 1;
   }
   return 0;
@@ -153,7 +153,5 @@ void WatchWindowDestruction() {
   SDL_SetEventFilter(KeepWindowDestruction, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
-
-bool WindowDestroyed() { return window_destroyed.load(); }
 
 }  // namespace desktop

@@ -68,12 +68,11 @@ bool TellsWindowDestroyed(const RefusedRequest& request, const WatchedWindow& wi
 void NoteWindowCreation();
 void NoteWindowCreated(unsigned long x_window);
 
-// On X11: SDL's events are filtered so that the server's DestroyNotify of the window stays (it
-// ends SDL's event wait, which the errors of requests on the destroyed window would not) and
+// On X11: SDL's events are filtered so that the server's DestroyNotify of the window ends the
+// window's life (EndWindow(kDestroyed): one line, and the program is asked to end) and stays
+// (it ends SDL's event wait, which the errors of requests on the destroyed window would not);
 // every other X event that SDL would pass on goes. A DestroyNotify that a client sent
 // (XSendEvent) tells nothing and goes too.
 void WatchWindowDestruction();
-// Another client destroyed the window, as the server told.
-bool WindowDestroyed();
 
 }  // namespace desktop

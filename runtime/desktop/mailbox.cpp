@@ -36,12 +36,14 @@ bool WindowGone() { return window_end.load() != WindowEnd::kOpen; }
 
 bool Ending() { return WindowGone() || ProgramEndRequested(); }
 
-void EndWindow(WindowEnd how) {
-  WindowEnd open = WindowEnd::kOpen;
-  if (how == WindowEnd::kOpen || !window_end.compare_exchange_strong(open, how)) return;
+WindowEnd EndWindow(WindowEnd how) {
+  WindowEnd first = WindowEnd::kOpen;
+  if (how == WindowEnd::kOpen || !window_end.compare_exchange_strong(first, how)) return first;
   if (how == WindowEnd::kDestroyed) WriteErrorLine("the window was destroyed");
+  // Wakes whoever waits on the mailbox (ProgramThreadBackend's EndRequested), which then sees
+  // the window gone as well.
   RequestProgramEnd(how == WindowEnd::kClosed ? 0 : 1);
-  NotifyMailbox();
+  return how;
 }
 
 void EndProcess() {

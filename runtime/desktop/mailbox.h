@@ -72,11 +72,11 @@ bool Ending();
 
 // ---- The end ------------------------------------------------------------------------------------
 // The window's life is over: the program is asked to end (with status 0 when the window was
-// closed, 1 otherwise) and the program thread is woken. kDestroyed writes its line, "the
+// closed, 1 otherwise), which wakes the program thread. kDestroyed writes its line, "the
 // window was destroyed"; for kFailed the caller has written why. Only the first end counts
-// (the start thread ends the window; the X error handler may see it destroyed on another
-// thread).
-void EndWindow(WindowEnd how);
+// (the start thread ends the window; another client's destruction of it is recorded where X
+// tells it, in SDL's event filter or the X error handler, on any thread); returns that end.
+WindowEnd EndWindow(WindowEnd how);
 // Ends the process once the program thread has ended or, when the window is gone, after at
 // most 200 ms: a program thread that does not unwind in time is not waited for. The status is
 // the program's own, or 1 when another client destroyed the window (and when no window could
