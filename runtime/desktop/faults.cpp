@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "runtime/desktop/mailbox.h"
@@ -127,7 +128,9 @@ void EndForLostDisplay() {
     for (;;) pause();
   }
   WriteErrorLine("the connection to the display was lost");
-  _exit(1);
+  // As EndProcess: _Exit flushes no stream (ThreadSanitizer's _exit flushes standard error,
+  // which waits for its lock when the program thread is blocked writing to a full pipe).
+  std::_Exit(1);
 }
 
 void InstallFaultHandlers() {
