@@ -57,8 +57,10 @@ TEST(KeyTranslation, PressesAndReleases) {
   };
   const Step a = Down(SDL_SCANCODE_A, SDLK_a);
   const std::vector<Case> cases = {
-      {"a letter: its text is the press, its key's release lets go of it",
-       {a, Text("a"), Up(SDL_SCANCODE_A)}, {Press('a', "a"), Release('a')}},
+      {"a letter: its text is the press, held until its key is let go", {a, Text("a")},
+       {Press('a', "a")}},
+      {"a letter: its key's release lets go of it", {a, Text("a"), Up(SDL_SCANCODE_A)},
+       {Press('a', "a"), Release('a')}},
       {"Shift taken off before the release: what the press gave is let go",
        {a, Text("A"), Up(SDL_SCANCODE_A)}, {Press('A', "A"), Release('A')}},
       {"a key of the table: pressed at once, without text",
@@ -72,6 +74,10 @@ TEST(KeyTranslation, PressesAndReleases) {
       {"a key whose press never reached the program is not released", {Up(SDL_SCANCODE_A)}, {}},
       {"a key pressed under a dialog types nothing, also once the dialog has gone",
        {kDownUnderDialog, Text("n"), a, Text("a")}, {Press('a', "a")}},
+      {"a key under a dialog that types nothing (Escape): the next key's text counts",
+       {kDownUnderDialog, a, Text("a")}, {Press('a', "a")}},
+      {"a key pressed before a dialog opened: its late text is let go at once",
+       {a, kDialogOpens, Text("a")}, {Press('a', "a"), Release('a')}},
       {"text under a dialog goes nowhere, and its key is not held",
        {a, kDialogOpens, kTextUnderDialog, Up(SDL_SCANCODE_A)}, {}},
   };
