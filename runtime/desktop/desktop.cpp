@@ -20,7 +20,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,16 +60,8 @@ struct WindowState {
   MouseEvent fed;
   int mouse_x = 0;  // window pixels of the last mouse position
   int mouse_y = 0;
-  // The keys whose press reached the program and whose release has not, by physical key: only
-  // those are released for the program (not the key that answered a dialog, nor one pressed
-  // before the window had the focus). A key's release lets go of what its press gave, whatever
-  // Shift does in between.
-  std::unordered_map<int, KeyHitCode> held;
-  // A key that types a character was pressed; the text it types comes next.
-  SDL_Scancode awaiting_text = SDL_SCANCODE_UNKNOWN;
-  // A key pressed under a dialog: the text it types is not for the program, even when the
-  // dialog has gone by the time the text comes.
-  bool drop_text = false;
+  // The keys held for the program and the text that keys type.
+  KeyTranslation keys;
 };
 
 WindowState window;
@@ -78,8 +69,9 @@ WindowState window;
 // The window's life is over (EndWindow): SDL's window is let go, destroyed first unless
 // another client has destroyed it (SDL's part is then left to the end of the process).
 void EndWindowOnStartThread(WindowEnd how) {
-  EndWindow(how);
-  if (window.sdl != nullptr && how != WindowEnd::kDestroyed) SDL_DestroyWindow(window.sdl);
+  if (EndWindow(how) != WindowEnd::kDestroyed && window.sdl != nullptr) {
+    SDL_DestroyWindow(window.sdl);
+  }
   window.sdl = nullptr;
   window.dialog_open = false;
 }
@@ -184,7 +176,7 @@ void OpenDialog(const Dialog& dialog) {
   window.buttons = DrawDialog(dialog, window.overlay, width, height);
   window.dialog_open = true;
   window.dialog_question = dialog.question;
-  window.awaiting_text = SDL_SCANCODE_UNKNOWN;
+  window.keys.DialogOpened();
   ShowAll();
 }
 
@@ -206,58 +198,26 @@ void AnswerDialog(bool yes) {
 }
 
 // ---- Keyboard ----
-void OnKeyDown(const SDL_KeyboardEvent& key) {
-  window.drop_text = window.dialog_open;
-  if (window.dialog_open) {
-    // A key held since before the dialog that repeats does not answer it.
-    if (key.repeat != 0) return;
-    if (const std::optional<bool> yes = AnswerOfKey(key.keysym.sym, window.dialog_question)) {
-      AnswerDialog(*yes);
-    }
-    return;
-  }
-  const KeyMeaning meaning = MeaningOfKey(key.keysym);
-  if (meaning.code == 0) {
-    window.awaiting_text = key.keysym.scancode;
-    return;
-  }
-  window.awaiting_text = SDL_SCANCODE_UNKNOWN;
-  window.held[key.keysym.scancode] = meaning.code;
-  FeedKeyPress(meaning.code, meaning.typed);
-  NoteInput();
-}
-
-// The characters that a key typed (a press, or a repeat of it).
-void OnTextInput(const char* utf8) {
-  if (window.dialog_open || window.drop_text) {
-    window.drop_text = false;
-    return;
-  }
-  const RuntimeString bytes = Latin1FromUtf8(utf8);
-  const SDL_Scancode key = window.awaiting_text;
-  window.awaiting_text = SDL_SCANCODE_UNKNOWN;
-  if (bytes.empty()) return;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const KeyHitCode code = static_cast<unsigned char>(bytes[i]);
-    FeedKeyPress(code, RuntimeString(1, bytes[i]));
-    // The key stays held with its last character; text that came without a key, and the
-    // other characters of a text of several, are let go at once.
-    if (i + 1 < bytes.size() || key == SDL_SCANCODE_UNKNOWN) {
-      FeedKeyRelease(code);
+void Feed(const std::vector<KeyFeed>& feeds) {
+  if (feeds.empty()) return;
+  for (const KeyFeed& feed : feeds) {
+    if (feed.press) {
+      FeedKeyPress(feed.code, feed.typed);
     } else {
-      window.held[key] = code;
+      FeedKeyRelease(feed.code);
     }
   }
   NoteInput();
 }
 
-void OnKeyUp(const SDL_KeyboardEvent& key) {
-  auto held = window.held.find(key.keysym.scancode);
-  if (held == window.held.end()) return;
-  const KeyHitCode code = held->second;
-  window.held.erase(held);
-  FeedKeyRelease(code);
-  NoteInput();
+void OnKeyDown(const SDL_KeyboardEvent& key) {
+  if (!window.dialog_open) return Feed(window.keys.KeyDown(key.keysym));
+  window.keys.KeyDownUnderDialog();
+  // A key held since before the dialog that repeats does not answer it.
+  if (key.repeat != 0) return;
+  if (const std::optional<bool> yes = AnswerOfKey(key.keysym.sym, window.dialog_question)) {
+    AnswerDialog(*yes);
+  }
 }
 
 // ---- Mouse ----
@@ -310,11 +270,6 @@ void CloseWindow() {
   EndWindowOnStartThread(WindowEnd::kClosed);
 }
 
-// Another client destroyed the window (the window manager's last resort, `xdotool windowclose`):
-// the program ends as when the display is lost, with one line and status 1, though only once
-// the program thread has unwound (or the grace time is over).
-void LoseWindow() { EndWindowOnStartThread(WindowEnd::kDestroyed); }
-
 void OnWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -341,8 +296,8 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_QUIT: CloseWindow(); break;
     case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
     case SDL_KEYDOWN: OnKeyDown(event.key); break;
-    case SDL_KEYUP: OnKeyUp(event.key); break;
-    case SDL_TEXTINPUT: OnTextInput(event.text.text); break;
+    case SDL_KEYUP: Feed(window.keys.KeyUp(event.key.keysym.scancode)); break;
+    case SDL_TEXTINPUT: Feed(window.keys.Text(event.text.text, window.dialog_open)); break;
     case SDL_MOUSEMOTION: OnMouseMotion(event.motion); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: OnMouseButton(event.button); break;
@@ -436,7 +391,6 @@ void RunStartThreadLoop() {
       }
     }
     if (!TakeRequests() || WindowGone()) return;
-    if (WindowDestroyed()) return LoseWindow();
     if (window.sdl == nullptr) continue;
     SDL_Event event;
     if (window.frame_waiting) {
@@ -454,9 +408,9 @@ void RunStartThreadLoop() {
     }
     do {
       HandleEvent(event);
-    } while (!WindowGone() && !WindowDestroyed() && SDL_PollEvent(&event) != 0);
+    } while (!WindowGone() && SDL_PollEvent(&event) != 0);
+    // The window closed, failed, or destroyed by another client (KeepWindowDestruction).
     if (WindowGone()) return;
-    if (WindowDestroyed()) return LoseWindow();
   }
 }
 
@@ -467,6 +421,7 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   using namespace desktop;
   (void)argc;
   (void)argv;
+  KeepStandardStreamsOpen();
   // The clipboard reader has a display connection of its own on the program thread.
   XInitThreads();
   InstallFaultHandlers();

@@ -6,13 +6,24 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "runtime/desktop/mailbox.h"
+
+// Xlib's own view of a connection, for its resource ids (resource_base, resource_mask). Last:
+// it defines macros (min, max) that the standard headers above must not see.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace desktop {
 namespace {
@@ -25,24 +36,17 @@ std::thread::id start_thread;
 // it (its id unknown yet).
 std::atomic<unsigned long> x_window{0};
 std::atomic<bool> creating_window{false};
-// A DestroyNotify of the window came from the server.
-std::atomic<bool> window_destroyed{false};
 
 int OnDisplayLost(Display*) { EndForLostDisplay(); }
 
-// Whether a refused request says that the program's window is gone: a request on the window
-// that fails for want of it (from any thread: the program thread's wakeups of the start thread
-// are requests on SDL's connection too), or, while SDL creates it and its id is not known yet,
-// any such failure on SDL's connection, which the start thread alone uses then.
-bool AboutProgramWindow(const XErrorEvent& error) {
-  if (error.error_code != BadWindow && error.error_code != BadDrawable) return false;
-  const unsigned long ours = x_window.load();
-  if (ours != 0 && error.resourceid == ours) return true;
-  return creating_window.load() && std::this_thread::get_id() == start_thread;
-}
-
 int OnXError(Display* display, XErrorEvent* error) {
-  if (AboutProgramWindow(*error)) {
+  RefusedRequest request;
+  request.error_code = error->error_code;
+  request.resource = error->resourceid;
+  request.on_start_thread = std::this_thread::get_id() == start_thread;
+  request.own_base = display->resource_base;
+  request.own_mask = display->resource_mask;
+  if (TellsWindowDestroyed(request, WatchedWindow{x_window.load(), creating_window.load()})) {
     if (WindowGone()) return 0;
     EndWindow(WindowEnd::kDestroyed);
     // SDL cannot go on after the failure; the start thread's loop ends the process when the
@@ -72,7 +76,9 @@ int KeepWindowDestruction(void*, SDL_Event* event) {
   const unsigned long ours = x_window.load();
   if (ours != 0 && x.type == DestroyNotify && !x.xany.send_event &&
       x.xdestroywindow.window == ours) {
-    window_destroyed.store(true);
+    // Another client destroyed the window: its end, recorded here on the start thread, whose
+    // loop ends the process once the event has ended SDL's wait.
+    EndWindow(WindowEnd::kDestroyed);
     return 1;
   }
   return 0;
@@ -80,11 +86,39 @@ int KeepWindowDestruction(void*, SDL_Event* event) {
 
 }  // namespace
 
+void KeepStandardStreamsOpen() {
+  for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+    if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number: this stream's, as those below it are open by now.
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0 && null != stream) {
+      dup2(null, stream);
+      close(null);
+    }
+  }
+}
+
 void WriteErrorLine(const std::string& text) {
   const char* name = program_invocation_short_name;
-  const std::string line = std::string(name != nullptr ? name : "program") + ": " + text + "\n";
+  std::string line = std::string(name != nullptr ? name : "program") + ": " + text;
+  line.resize(std::min<std::size_t>(line.size(), PIPE_BUF - 1));
+  line += '\n';
+  // Room for the line now, or it is dropped: a pipe with room takes up to PIPE_BUF bytes whole.
+  pollfd stream{STDERR_FILENO, POLLOUT, 0};
+  if (poll(&stream, 1, 0) != 1 || (stream.revents & POLLOUT) == 0) return;
   ssize_t written = write(STDERR_FILENO, line.data(), line.size());
   (void)written;
+}
+
+bool TellsWindowDestroyed(const RefusedRequest& request, const WatchedWindow& window) {
+  if (request.error_code != BadWindow && request.error_code != BadDrawable) return false;
+  // A request on the window (from any thread: the program thread's wakeups of the start
+  // thread are requests on SDL's connection too).
+  if (window.x_window != 0 && request.resource == window.x_window) return true;
+  // While SDL creates the window its id is not known yet: a failure on SDL's connection (the
+  // start thread alone uses it then) about a resource of that connection.
+  return window.creating && request.on_start_thread &&
+         (request.resource & ~request.own_mask) == request.own_base;
 }
 
 void EndForLostDisplay() {
@@ -94,7 +128,9 @@ void EndForLostDisplay() {
     for (;;) pause();
   }
   WriteErrorLine("the connection to the display was lost");
-  _exit(1);
+  // As EndProcess: _Exit flushes no stream (ThreadSanitizer's _exit flushes standard error,
+  // which waits for its lock when the program thread is blocked writing to a full pipe).
+  std::_Exit(1);
 }
 
 void InstallFaultHandlers() {
@@ -120,7 +156,5 @@ void WatchWindowDestruction() {
   SDL_SetEventFilter(KeepWindowDestruction, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
-
-bool WindowDestroyed() { return window_destroyed.load(); }
 
 }  // namespace desktop

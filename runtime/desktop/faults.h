@@ -7,9 +7,16 @@
 
 namespace desktop {
 
-// One line on standard error, "<program>: <text>", written at once with write(2): the
-// stream's lock may be held by a thread that cannot go on, and the line may be the process's
-// last.
+// Before SDL and before any thread, on the start thread: each of the standard streams (0, 1,
+// 2) that is closed is opened on /dev/null, so that no display connection or other file the
+// process opens later takes its number and receives what is written to the stream.
+void KeepStandardStreamsOpen();
+
+// One line on standard error, "<program>: <text>", written at once with write(2) and never
+// waited for: the stream's lock may be held by a thread that cannot go on (blocked writing to a
+// full pipe), and the line may be the process's last. When standard error cannot take the line
+// now (a full pipe nobody reads), it is dropped. At most PIPE_BUF bytes, which a pipe with room
+// takes whole.
 void WriteErrorLine(const std::string& text);
 
 // Installs, on the start thread before any display connection is opened, the process-wide
@@ -23,12 +30,33 @@ void WriteErrorLine(const std::string& text);
 //   then EndProcess). On another thread (the program thread's wakeups of the start thread are
 //   requests on the window too) the window's end is noted, and the start thread ends the
 //   process. While SDL creates the window its X id is not known yet: every such failure on
-//   the start thread then counts. Once the window's life is over they are ignored.
+//   the start thread about a resource of SDL's own connection then counts (not one about
+//   another client's window, such as a window manager's that has just gone). Once the
+//   window's life is over they are ignored.
 // - Any other refused request is ignored, with one line for the first (the default handler
 //   would end the process through exit(), under the program thread).
 // - Writing to a pipe that nobody reads (standard error, say) fails instead of ending the
 //   process.
 void InstallFaultHandlers();
+
+// A request that X refused, as the error handler sees it.
+struct RefusedRequest {
+  int error_code = 0;          // BadWindow, BadDrawable, ...
+  unsigned long resource = 0;  // the resource that the request named
+  bool on_start_thread = false;
+  // The resource ids of the connection that made the request: those with
+  // (id & ~own_mask) == own_base are its own.
+  unsigned long own_base = 0;
+  unsigned long own_mask = 0;
+};
+// The program's window as the handler knows it: its X window (0: not known yet) and whether
+// SDL is creating it.
+struct WatchedWindow {
+  unsigned long x_window = 0;
+  bool creating = false;
+};
+// Whether the refused request tells that another client has destroyed the program's window.
+bool TellsWindowDestroyed(const RefusedRequest& request, const WatchedWindow& window);
 
 // The display connection is lost (X11's, or a Wayland compositor gone): the process ends at
 // once, on the calling thread, with one line and status 1.
@@ -40,12 +68,11 @@ void InstallFaultHandlers();
 void NoteWindowCreation();
 void NoteWindowCreated(unsigned long x_window);
 
-// On X11: SDL's events are filtered so that the server's DestroyNotify of the window stays (it
-// ends SDL's event wait, which the errors of requests on the destroyed window would not) and
+// On X11: SDL's events are filtered so that the server's DestroyNotify of the window ends the
+// window's life (EndWindow(kDestroyed): one line, and the program is asked to end) and stays
+// (it ends SDL's event wait, which the errors of requests on the destroyed window would not);
 // every other X event that SDL would pass on goes. A DestroyNotify that a client sent
 // (XSendEvent) tells nothing and goes too.
 void WatchWindowDestruction();
-// Another client destroyed the window, as the server told.
-bool WindowDestroyed();
 
 }  // namespace desktop

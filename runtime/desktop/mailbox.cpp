@@ -3,7 +3,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "runtime/desktop/faults.h"
@@ -37,12 +36,14 @@ bool WindowGone() { return window_end.load() != WindowEnd::kOpen; }
 
 bool Ending() { return WindowGone() || ProgramEndRequested(); }
 
-void EndWindow(WindowEnd how) {
-  WindowEnd open = WindowEnd::kOpen;
-  if (how == WindowEnd::kOpen || !window_end.compare_exchange_strong(open, how)) return;
+WindowEnd EndWindow(WindowEnd how) {
+  WindowEnd first = WindowEnd::kOpen;
+  if (how == WindowEnd::kOpen || !window_end.compare_exchange_strong(first, how)) return first;
   if (how == WindowEnd::kDestroyed) WriteErrorLine("the window was destroyed");
+  // Wakes whoever waits on the mailbox (ProgramThreadBackend's EndRequested), which then sees
+  // the window gone as well.
   RequestProgramEnd(how == WindowEnd::kClosed ? 0 : 1);
-  NotifyMailbox();
+  return how;
 }
 
 void EndProcess() {
@@ -57,15 +58,19 @@ void EndProcess() {
     } else {
       done = mailbox.changed.wait_for(lock, kCloseGrace, ended);
     }
-    status = end == WindowEnd::kDestroyed ? 1
-             : done                       ? mailbox.exit_status
-             : end == WindowEnd::kFailed  ? 1
-                                          : RequestedEndStatus();
+    status = EndStatus(end, done, mailbox.exit_status, RequestedEndStatus());
   }
+  // Nothing here waits on a stream: standard error is written unbuffered (WriteErrorLine, the
+  // runtime's error lines), and its lock may be held by a program thread blocked in a write
+  // to a full pipe.
   CloseSound();
-  std::fflush(stdout);
-  std::fflush(stderr);
   std::_Exit(status);
+}
+
+int EndStatus(WindowEnd end, bool program_done, int program_status, int requested_status) {
+  if (end == WindowEnd::kDestroyed) return 1;
+  if (program_done) return program_status;
+  return end == WindowEnd::kFailed ? 1 : requested_status;
 }
 
 void EnableWaking() {

@@ -72,17 +72,22 @@ bool Ending();
 
 // ---- The end ------------------------------------------------------------------------------------
 // The window's life is over: the program is asked to end (with status 0 when the window was
-// closed, 1 otherwise) and the program thread is woken. kDestroyed writes its line, "the
+// closed, 1 otherwise), which wakes the program thread. kDestroyed writes its line, "the
 // window was destroyed"; for kFailed the caller has written why. Only the first end counts
-// (the start thread ends the window; the X error handler may see it destroyed on another
-// thread).
-void EndWindow(WindowEnd how);
+// (the start thread ends the window; another client's destruction of it is recorded where X
+// tells it, in SDL's event filter or the X error handler, on any thread); returns that end.
+WindowEnd EndWindow(WindowEnd how);
 // Ends the process once the program thread has ended or, when the window is gone, after at
 // most 200 ms: a program thread that does not unwind in time is not waited for. The status is
 // the program's own, or 1 when another client destroyed the window (and when no window could
 // be had and the program did not end in time). Through _Exit: no static object is destroyed
-// under a program thread still running.
+// under a program thread still running, and no stream is flushed (a program thread blocked
+// writing to standard error holds its lock).
 [[noreturn]] void EndProcess();
+// The process's exit status at its end: 1 when another client destroyed the window; else the
+// program's own when it has ended (program_done); else 1 when no window could be had, and the
+// status that the end request asked for (a close: 0).
+int EndStatus(WindowEnd end, bool program_done, int program_status, int requested_status);
 
 // ---- Waking the start thread: one event of our own type in SDL's queue at a time ----------------
 // Registers the event type once SDL's video is up (on the start thread). When SDL has none

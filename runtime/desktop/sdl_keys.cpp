@@ -1,8 +1,9 @@
-// The keyboard table: keys that do not type a printable character, and what they give; the
-// text that keys type, between SDL's UTF-8 and the runtime's Latin-1.
+// The keyboard table: keys that do not type a printable character, and what they give; the keys
+// held and the text they type, between SDL's UTF-8 and the runtime's Latin-1.
 #include "runtime/desktop/sdl_keys.h"
 
 #include <iterator>
+#include <utility>
 
 namespace desktop {
 namespace {
@@ -105,6 +106,53 @@ RuntimeString Latin1FromUtf8(const char* utf8) {
   }
   return bytes;
 }
+
+std::vector<KeyFeed> KeyTranslation::KeyDown(const SDL_Keysym& key) {
+  drop_text_ = false;
+  KeyMeaning meaning = MeaningOfKey(key);
+  if (meaning.code == 0) {
+    awaiting_text_ = key.scancode;
+    return {};
+  }
+  awaiting_text_ = SDL_SCANCODE_UNKNOWN;
+  held_[key.scancode] = meaning.code;
+  return {KeyFeed{meaning.code, true, std::move(meaning.typed)}};
+}
+
+void KeyTranslation::KeyDownUnderDialog() { drop_text_ = true; }
+
+std::vector<KeyFeed> KeyTranslation::Text(const char* utf8, bool dialog_open) {
+  if (dialog_open || drop_text_) {
+    drop_text_ = false;
+    return {};
+  }
+  const RuntimeString bytes = Latin1FromUtf8(utf8);
+  const SDL_Scancode key = awaiting_text_;
+  awaiting_text_ = SDL_SCANCODE_UNKNOWN;
+  std::vector<KeyFeed> feeds;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const KeyHitCode code = static_cast<unsigned char>(bytes[i]);
+    feeds.push_back(KeyFeed{code, true, RuntimeString(1, bytes[i])});
+    // The key stays held with its last character; text that came without a key, and the
+    // other characters of a text of several, are let go at once.
+    if (i + 1 < bytes.size() || key == SDL_SCANCODE_UNKNOWN) {
+      feeds.push_back(KeyFeed{code, false, ""});
+    } else {
+      held_[key] = code;
+    }
+  }
+  return feeds;
+}
+
+std::vector<KeyFeed> KeyTranslation::KeyUp(SDL_Scancode key) {
+  const auto held = held_.find(key);
+  if (held == held_.end()) return {};
+  const KeyHitCode code = held->second;
+  held_.erase(held);
+  return {KeyFeed{code, false, ""}};
+}
+
+void KeyTranslation::DialogOpened() { awaiting_text_ = SDL_SCANCODE_UNKNOWN; }
 
 std::string Utf8FromLatin1(const std::string& bytes) {
   std::string text;
