@@ -1,0 +1,153 @@
+"""A hostile CLIPBOARD owner at the clipboard game's reader: it destroys the reader's window during
+a read (the read asks again with a new window, within its time limit), or floods that window with
+property changes (the read still ends at its time limit). The only word of the list is "crane",
+so the owners' "crane" wins."""
+
+import os
+import select
+import signal
+import subprocess
+import unittest
+
+import zintra_e2e
+from hostile_session import GREEN, ZINTRA3, alive, start
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The clipboard reader's limit for the owner's first answer (the README's "1 s to answer").
+ANSWER_SECONDS = 1.0
+
+
+class Owner:
+    """An owner script of this folder on the session's display, which says what it did on its
+    standard output, a line at a time."""
+
+    def __init__(self, test, session, script, *args):
+        self.process = subprocess.Popen(
+            [zintra_e2e.XLIB_PYTHON, os.path.join(HERE, script), *map(str, args)],
+            env=session.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL)
+        test.addCleanup(self.stop)
+        self.timeout = session.timeout
+        self.said = []
+        self.pending = b""
+        self.wait_for("owner")
+
+    def wait_for(self, word):
+        """Waits for a line that starts with the word; returns it."""
+        while True:
+            while b"\n" not in self.pending:
+                if not select.select([self.process.stdout], [], [], self.timeout)[0]:
+                    raise zintra_e2e.HarnessError(
+                        f"the clipboard owner did not say {word!r} in {self.timeout} s; it "
+                        f"said {self.said}")
+                data = os.read(self.process.stdout.fileno(), 4096)
+                if not data:
+                    raise zintra_e2e.HarnessError(
+                        f"the clipboard owner ended; it said {self.said}")
+                self.pending += data
+            line, self.pending = self.pending.split(b"\n", 1)
+            self.said.append(line.decode().strip())
+            if self.said[-1].split()[0] == word:
+                return self.said[-1]
+
+    def tell(self, line):
+        self.process.stdin.write(line.encode() + b"\n")
+        self.process.stdin.flush()
+
+    def stop(self):
+        zintra_e2e.stop_process(self.process, group=False)
+        for stream in (self.process.stdin, self.process.stdout):
+            stream.close()
+
+
+def leave_rules(s):
+    s.key("space")
+    s.wait_until(lambda: s.opened_documents(), what="the editor word file to open")
+
+
+def ended_or_scored(s):
+    """The game has ended, or the first board row shows green letters (without waiting for a
+    window that may be gone)."""
+    if not alive(s):
+        return True
+    try:
+        shot = s.conn.window_image(s.window)
+    except zintra_e2e.HarnessError:  # the window has gone meanwhile
+        return not alive(s)
+    return shot is not None and shot.count(GREEN, (0, 24, 600, 24)) > 500
+
+
+def resume(pid):
+    try:
+        os.kill(pid, signal.SIGCONT)
+    except ProcessLookupError:
+        pass
+
+
+def others(session):
+    """Standard error's lines, less those of libraries that the program does not write."""
+    return [e for e in session.errors if not e.startswith("CRITICAL:")]
+
+
+class DestroyedReaderWindowTest(unittest.TestCase):
+    def test_the_read_asks_again_with_a_new_window(self):
+        for mode in ("request", "incremental"):
+            with self.subTest(mode):
+                s = start(self, ZINTRA3)
+                leave_rules(s)
+                owner = Owner(self, s, "window_destroying_owner.py", mode)
+                s.key("Return")
+                owner.wait_for("destroyed")
+                # An empty read would have ended the game (status 0) instead.
+                s.wait_until(lambda: ended_or_scored(s), what="the winning first row")
+                self.assertTrue(alive(s), f"the game ended with status {s.process.poll()}")
+                owner.wait_for("answered")
+                s.close_window()
+                self.assertEqual(s.wait_exit(), 0)
+                self.assertEqual(others(s), [])
+                owner.stop()
+                s.cleanup()
+
+    def test_an_owner_that_destroys_every_window_is_an_empty_clipboard(self):
+        s = start(self, ZINTRA3)
+        leave_rules(s)
+        owner = Owner(self, s, "window_destroying_owner.py", "every")
+        s.key("Return")
+        owner.wait_for("destroyed")
+        # The read asks again and again until its time limit, then counts as empty.
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(others(s), [])
+
+
+class FloodedReaderWindowTest(unittest.TestCase):
+    def test_an_answer_behind_a_flood_after_the_time_limit_is_not_taken(self):
+        """The game stands still (SIGSTOP) from the request until the owner has flooded the
+        window and then answered after the read's time limit: when it goes on, the answer is
+        behind thousands of other events. The read ends at its limit, as for an owner that does
+        not answer, however long the events before the answer would take."""
+        s = start(self, ZINTRA3)
+        leave_rules(s)
+        owner = Owner(self, s, "flooding_owner.py", "late", 32, ANSWER_SECONDS + 0.5)
+        s.key("Return")
+        owner.wait_for("requested")
+        os.kill(s.process.pid, signal.SIGSTOP)
+        self.addCleanup(resume, s.process.pid)
+        owner.tell("flood")
+        owner.wait_for("answered")
+        resume(s.process.pid)
+        s.wait_until(lambda: ended_or_scored(s), what="the end of the game or the late guess")
+        self.assertFalse(alive(s), "the answer that came after the time limit was taken")
+        self.assertEqual(s.wait_exit(), 0)
+
+    def test_an_endless_flood_is_an_owner_that_does_not_answer(self):
+        s = start(self, ZINTRA3)
+        leave_rules(s)
+        owner = Owner(self, s, "flooding_owner.py", "endless")
+        s.key("Return")
+        owner.wait_for("flooding")
+        self.assertEqual(s.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
