@@ -263,14 +263,20 @@ std::string ReadClipboardSelection(double timeout_seconds, bool (*stop)()) {
     // The window destroyed during the read (the owner may do so): a new one asks again, within
     // the read's limits. The server's DestroyNotify, or its refusal of a request about the
     // window, has said so by now.
+    if (limits.Over()) break;
     DropStaleEvents(c);
-    if (!c.window_destroyed || limits.Over()) break;
+    if (!c.window_destroyed) break;
     c.MakeWindow();
+  }
+  if (!read) {
+    // No round trip: under a flood of events it would take in all that the server holds for
+    // the connection. A refusal of these last requests comes at the next read.
+    XFlush(c.display);
+    return "";
   }
   // The read's last requests (the property's deletion) are carried out before its text is
   // used, not at the next read: by then another client may have destroyed the window.
   XSync(c.display, False);
-  if (!read) return "";
   std::size_t zero = text.find('\0');
   if (zero != std::string::npos) text.resize(zero);
   return text;

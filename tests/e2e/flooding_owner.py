@@ -10,7 +10,8 @@ Modes:
            request came, and only then answers with WORD; never answers a later request
 
 Prints "owner" once it owns the selection, "flooding" when the endless flood starts, "answered"
-after the late answer and "gone" when the flooded window has gone.
+after the late answer, "unanswered SECONDS" at each later request (seconds since the first) and
+"gone" when the flooded window has gone.
 
 Usage: flooding_owner.py endless
        flooding_owner.py late COUNT LATE [WORD]

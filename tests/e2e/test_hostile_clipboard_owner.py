@@ -78,6 +78,19 @@ def ended_or_scored(s):
     return shot is not None and shot.count(GREEN, (0, 24, 600, 24)) > 500
 
 
+def stopped(pid):
+    """Whether every thread of the process stands still."""
+    tasks = f"/proc/{pid}/task"
+    states = []
+    for tid in os.listdir(tasks):
+        try:
+            with open(f"{tasks}/{tid}/stat") as f:
+                states.append(f.read().rsplit(")", 1)[1].split()[0])
+        except OSError:
+            pass  # ended meanwhile
+    return bool(states) and all(state in "Tt" for state in states)
+
+
 def resume(pid):
     try:
         os.kill(pid, signal.SIGCONT)
@@ -122,10 +135,12 @@ class DestroyedReaderWindowTest(unittest.TestCase):
 
 class FloodedReaderWindowTest(unittest.TestCase):
     def test_an_answer_behind_a_flood_after_the_time_limit_is_not_taken(self):
-        """The game stands still (SIGSTOP) from the request until the owner has flooded the
-        window and then answered after the read's time limit: when it goes on, the answer is
-        behind thousands of other events. The read ends at its limit, as for an owner that does
-        not answer, however long the events before the answer would take."""
+        """The game stands still (SIGSTOP, a reader slower than the flood) from the request
+        until the owner has flooded the window and then answered after the read's time limit:
+        when it goes on, the answer waits behind the flood's events. The flood is small, so that
+        all of it and the answer are in the connection at once (the X server writes each event
+        on its own, and a connection holds a few hundred): a reader that looked at its limit
+        only between bursts of events would reach the answer and take it."""
         s = start(self, ZINTRA3)
         leave_rules(s)
         owner = Owner(self, s, "flooding_owner.py", "late", 32, ANSWER_SECONDS + 0.5)
@@ -133,6 +148,7 @@ class FloodedReaderWindowTest(unittest.TestCase):
         owner.wait_for("requested")
         os.kill(s.process.pid, signal.SIGSTOP)
         self.addCleanup(resume, s.process.pid)
+        s.wait_until(lambda: stopped(s.process.pid), what="the game to stand still")
         owner.tell("flood")
         owner.wait_for("answered")
         resume(s.process.pid)
@@ -141,6 +157,8 @@ class FloodedReaderWindowTest(unittest.TestCase):
         self.assertEqual(s.wait_exit(), 0)
 
     def test_an_endless_flood_is_an_owner_that_does_not_answer(self):
+        """A reader slower than the flood (the sanitizers' builds) would never see its event
+        queue empty."""
         s = start(self, ZINTRA3)
         leave_rules(s)
         owner = Owner(self, s, "flooding_owner.py", "endless")
