@@ -30,7 +30,8 @@ int OnReaderError(Display*, xError* error, XExtCodes*, int* status);
 struct ClipboardConnection {
   Display* display = nullptr;
   // The window that the owner puts the text on. Another client may destroy it: the server's
-  // DestroyNotify says so, and the next read makes a new one.
+  // DestroyNotify (or its refusal of a request about it) says so, and a new one is made, for
+  // the read under way, which asks again, or for the next.
   Window window = 0;
   bool window_destroyed = false;
   Atom clipboard = 0;

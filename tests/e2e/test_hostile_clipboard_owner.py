@@ -66,6 +66,17 @@ def leave_rules(s):
     s.wait_until(lambda: s.opened_documents(), what="the editor word file to open")
 
 
+def read_from(test, script, *args, said):
+    """The clipboard game, its rules left, reads the clipboard of an owner script, which has
+    said `said` when this returns the session and the owner."""
+    s = start(test, ZINTRA3)
+    leave_rules(s)
+    owner = Owner(test, s, script, *args)
+    s.key("Return")
+    owner.wait_for(said)
+    return s, owner
+
+
 def ended_or_scored(s):
     """The game has ended, or the first board row shows green letters (without waiting for a
     window that may be gone)."""
@@ -107,11 +118,7 @@ class DestroyedReaderWindowTest(unittest.TestCase):
     def test_the_read_asks_again_with_a_new_window(self):
         for mode in ("request", "incremental"):
             with self.subTest(mode):
-                s = start(self, ZINTRA3)
-                leave_rules(s)
-                owner = Owner(self, s, "window_destroying_owner.py", mode)
-                s.key("Return")
-                owner.wait_for("destroyed")
+                s, owner = read_from(self, "window_destroying_owner.py", mode, said="destroyed")
                 # An empty read would have ended the game (status 0) instead.
                 s.wait_until(lambda: ended_or_scored(s), what="the winning first row")
                 self.assertTrue(alive(s), f"the game ended with status {s.process.poll()}")
@@ -123,11 +130,7 @@ class DestroyedReaderWindowTest(unittest.TestCase):
                 s.cleanup()
 
     def test_an_owner_that_destroys_every_window_is_an_empty_clipboard(self):
-        s = start(self, ZINTRA3)
-        leave_rules(s)
-        owner = Owner(self, s, "window_destroying_owner.py", "every")
-        s.key("Return")
-        owner.wait_for("destroyed")
+        s, _ = read_from(self, "window_destroying_owner.py", "every", said="destroyed")
         # The read asks again and again until its time limit, then counts as empty.
         self.assertEqual(s.wait_exit(), 0)
         self.assertEqual(others(s), [])
@@ -141,11 +144,8 @@ class FloodedReaderWindowTest(unittest.TestCase):
         all of it and the answer are in the connection at once (the X server writes each event
         on its own, and a connection holds a few hundred): a reader that looked at its limit
         only between bursts of events would reach the answer and take it."""
-        s = start(self, ZINTRA3)
-        leave_rules(s)
-        owner = Owner(self, s, "flooding_owner.py", "late", 32, ANSWER_SECONDS + 0.5)
-        s.key("Return")
-        owner.wait_for("requested")
+        s, owner = read_from(self, "flooding_owner.py", "late", 32, ANSWER_SECONDS + 0.5,
+                             said="requested")
         os.kill(s.process.pid, signal.SIGSTOP)
         self.addCleanup(resume, s.process.pid)
         s.wait_until(lambda: stopped(s.process.pid), what="the game to stand still")
@@ -159,11 +159,7 @@ class FloodedReaderWindowTest(unittest.TestCase):
     def test_an_endless_flood_is_an_owner_that_does_not_answer(self):
         """A reader slower than the flood (the sanitizers' builds) would never see its event
         queue empty."""
-        s = start(self, ZINTRA3)
-        leave_rules(s)
-        owner = Owner(self, s, "flooding_owner.py", "endless")
-        s.key("Return")
-        owner.wait_for("flooding")
+        s, _ = read_from(self, "flooding_owner.py", "endless", said="flooding")
         self.assertEqual(s.wait_exit(), 0)
 
 
