@@ -11,6 +11,12 @@
 
 #include "runtime/desktop/clipboard.h"
 
+// Last: Xlib's interface for the hooks of a connection (here, its errors), whose macros no
+// header above should see; its min and max would hide std::min and std::max.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 namespace desktop {
 namespace {
 
@@ -19,10 +25,13 @@ using Clock = std::chrono::steady_clock;
 // A transfer larger than this is cut (a bounded read of an oversized selection).
 constexpr std::size_t kMaxClipboardBytes = 64u << 20;
 
+int OnReaderError(Display*, xError* error, XExtCodes*, int* status);
+
 struct ClipboardConnection {
   Display* display = nullptr;
   // The window that the owner puts the text on. Another client may destroy it: the server's
-  // DestroyNotify says so, and the next read makes a new one.
+  // DestroyNotify (or its refusal of a request about it) says so, and a new one is made, for
+  // the read under way, which asks again, or for the next.
   Window window = 0;
   bool window_destroyed = false;
   Atom clipboard = 0;
@@ -40,8 +49,16 @@ struct ClipboardConnection {
     utf8_string = XInternAtom(display, "UTF8_STRING", False);
     incr = XInternAtom(display, "INCR", False);
     property = XInternAtom(display, "ZINTRA_CLIPBOARD", False);
+    if (XExtCodes* hooks = XAddExtension(display)) {
+      XESetError(display, hooks->extension, OnReaderError);
+    }
     MakeWindow();
     return true;
+  }
+
+  // Notes that a request about the window failed for want of it.
+  void NoteMissing(unsigned long resource) {
+    if (resource == window) window_destroyed = true;
   }
 
   void MakeWindow() {
@@ -62,6 +79,17 @@ struct ClipboardConnection {
 
 thread_local ClipboardConnection connection;
 
+// The reader's requests are about its own window, which another client may destroy at any
+// time, even between the server's DestroyNotify and a request already on its way: that the
+// server refuses such a request is noted, and goes no further than this connection. Other
+// errors go on to the process's handler.
+int OnReaderError(Display*, xError* error, XExtCodes*, int* status) {
+  if (error->errorCode != BadWindow) return 0;
+  connection.NoteMissing(error->resourceID);
+  *status = 0;
+  return 1;
+}
+
 // How often a read that waits for the owner looks whether it is to stop.
 constexpr std::chrono::milliseconds kStopCheckInterval{10};
 
@@ -79,6 +107,11 @@ struct ReadLimits {
   bool (*stop)();
   std::size_t unrewarded = 0;  // bytes that arrived since the deadline last moved
 
+  // Whether the read is to end now: asked to stop, or out of time.
+  bool Over() const {
+    return (stop != nullptr && stop()) || Clock::now() >= deadline;
+  }
+
   // A chunk of `bytes` has arrived.
   void Arrived(std::size_t bytes) {
     unrewarded += bytes;
@@ -89,7 +122,9 @@ struct ReadLimits {
 };
 
 // Waits for the next event that `match` accepts, until the deadline, until the read is to stop
-// or until the window is gone. Other events are dropped.
+// or until the window is gone. Other events are dropped; the limits are looked at after each of
+// them, so that a client that floods the window with events holds the read up no longer than
+// an owner that does not answer.
 template <typename Match>
 bool WaitForEvent(ClipboardConnection& c, const ReadLimits& limits, XEvent* event, Match match) {
   Display* display = c.display;
@@ -99,8 +134,9 @@ bool WaitForEvent(ClipboardConnection& c, const ReadLimits& limits, XEvent* even
       c.Note(*event);
       if (c.window_destroyed) return false;
       if (match(*event)) return true;
+      if (limits.Over()) return false;
     }
-    if (limits.stop != nullptr && limits.stop()) return false;
+    if (limits.Over()) return false;
     auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(limits.deadline - Clock::now());
     if (left.count() <= 0) return false;
@@ -150,10 +186,11 @@ bool TakeProperty(ClipboardConnection& c, std::string* out, bool* incremental) {
   return ok;
 }
 
-// Drops the events left from an earlier read that timed out, and notes whether the window is
-// gone.
+// Drops the events that have come so far (those left from an earlier read that timed out, or
+// from a conversion that failed), and notes whether the window is gone. Only those: events that
+// keep coming are left to the wait that follows, which looks at the read's limits.
 void DropStaleEvents(ClipboardConnection& c) {
-  while (XPending(c.display) > 0) {
+  for (int left = XPending(c.display); left > 0; --left) {
     XEvent stale;
     XNextEvent(c.display, &stale);
     c.Note(stale);
@@ -166,7 +203,7 @@ bool ConvertSelection(ClipboardConnection& c, Atom target, ReadLimits& limits,
                       std::string* out) {
   Display* d = c.display;
   DropStaleEvents(c);
-  if (c.window_destroyed) return false;
+  if (c.window_destroyed || limits.Over()) return false;
   XDeleteProperty(d, c.window, c.property);
   XConvertSelection(d, c.clipboard, target, c.property, c.window, CurrentTime);
   XFlush(d);
@@ -185,6 +222,8 @@ bool ConvertSelection(ClipboardConnection& c, Atom target, ReadLimits& limits,
 
   // INCR: each chunk arrives as a new value of the property; an empty chunk ends the transfer.
   for (;;) {
+    // Chunks that keep coming do not take the transfer past its limits either.
+    if (limits.Over()) return false;
     bool chunk = WaitForEvent(c, limits, &event, [&](const XEvent& e) {
       return e.type == PropertyNotify && e.xproperty.window == c.window &&
              e.xproperty.atom == c.property && e.xproperty.state == PropertyNewValue;
@@ -217,12 +256,28 @@ std::string ReadClipboardSelection(double timeout_seconds, bool (*stop)()) {
                                                std::chrono::duration<double>(
                                                    kLongestTransferSeconds))),
                     stop, 0};
-  const bool read = ConvertSelection(c, c.utf8_string, limits, &text) ||
-                    ConvertSelection(c, XA_STRING, limits, &text);
+  bool read = false;
+  for (;;) {
+    read = ConvertSelection(c, c.utf8_string, limits, &text) ||
+           ConvertSelection(c, XA_STRING, limits, &text);
+    if (read) break;
+    // The window destroyed during the read (the owner may do so): a new one asks again, within
+    // the read's limits. The server's DestroyNotify, or its refusal of a request about the
+    // window, has said so by now.
+    if (limits.Over()) break;
+    DropStaleEvents(c);
+    if (!c.window_destroyed) break;
+    c.MakeWindow();
+  }
+  if (!read) {
+    // No round trip: under a flood of events it would take in all that the server holds for
+    // the connection. A refusal of these last requests comes at the next read.
+    XFlush(c.display);
+    return "";
+  }
   // The read's last requests (the property's deletion) are carried out before its text is
   // used, not at the next read: by then another client may have destroyed the window.
   XSync(c.display, False);
-  if (!read) return "";
   std::size_t zero = text.find('\0');
   if (zero != std::string::npos) text.resize(zero);
   return text;

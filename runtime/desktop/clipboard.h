@@ -10,8 +10,9 @@ namespace desktop {
 // `timeout_seconds`, or `stop` (checked every few milliseconds while the owner is awaited)
 // says so. An incremental transfer that keeps bringing data (64 KiB within each
 // `timeout_seconds`) may take up to 10 s in all. Uses a display connection of its own, kept for
-// the calling thread's later reads, and a window of its own on it, made anew for the next read
-// when another client has destroyed it.
+// the calling thread's later reads, and a window of its own on it, made anew when another
+// client has destroyed it: before the next read, or during a read, which then asks again within
+// the same limits.
 std::string ReadClipboardSelection(double timeout_seconds, bool (*stop)() = nullptr);
 
 }  // namespace desktop
