@@ -107,13 +107,17 @@ class WaylandClipboardTest(unittest.TestCase):
                 s.cleanup()
 
     def test_a_dripping_answer_counts_as_an_empty_clipboard(self):
-        # One byte every 2 ms for ever: the read's one deadline passes long before 64 KiB
-        # have come, and the game ends as for an empty clipboard.
+        # One byte every 2 ms at most, for ever: the read's one deadline, a second after it
+        # asked, passes long before 64 KiB have come, and the game ends as for an empty
+        # clipboard. The source, however fast it runs, cannot have written 1.5 s of its drip by
+        # then.
         s, source = self.at_prompt("", 0, 1, 2, -1)
         s.key("Return")
         source.wait_for("requested")
         self.assertEqual(s.wait_exit(), 0, s.errors)
-        print(f"dripping: {source.wait_for('closed')}", flush=True)
+        closed = written(source.wait_for("closed"))
+        print(f"dripping: {closed} bytes written before the read ended", flush=True)
+        self.assertLess(closed, 750, "bytes dripped before the read ended")
 
     def test_the_compositor_lost_in_the_middle_of_a_read(self):
         # 64 KiB every 100 ms for ever: each chunk keeps the read going (for up to ten seconds
