@@ -77,7 +77,7 @@ class DesktopBackend final : public Backend {
     if (WaitForVideo()) return ReadClipboardSelection(kClipboardSeconds, &Ending);
     // On Wayland the clipboard is read here too, on SDL's connection (once the window is made).
     if (std::optional<std::string> text = ReadWaylandSelection(kClipboardSeconds, &Ending)) {
-      return *text;
+      return std::move(*text);
     }
     // Elsewhere SDL reads the clipboard, on the start thread.
     std::unique_lock lock(mailbox.mutex);
