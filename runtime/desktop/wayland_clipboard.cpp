@@ -12,8 +12,9 @@
 // Both threads read the connection's socket: SDL on the start thread (its event wait) and the
 // read here. libwayland shares the socket between threads that each prepare to read
 // (wl_display_prepare_read_queue), wait for the socket, then read (wl_display_read_events) or
-// give up (wl_display_cancel_read): whichever reads puts every event into its own queue, and a
-// thread that has prepared holds up the others' reads until it reads or gives up. Here a
+// give up (wl_display_cancel_read): whichever reads puts each event into the queue of the
+// object it is for, and a thread that has prepared holds up the others' reads until it reads
+// or gives up. Here a
 // prepared read therefore waits on the socket too (never on the pipe alone, which would hold up
 // SDL's event wait), and for at most a few milliseconds.
 #include "runtime/desktop/wayland_clipboard.h"
