@@ -14,6 +14,7 @@
 #include "runtime/desktop/mailbox.h"
 #include "runtime/desktop/opener.h"
 #include "runtime/desktop/sdl_audio.h"
+#include "runtime/desktop/wayland_clipboard.h"
 
 namespace desktop {
 namespace {
@@ -74,7 +75,11 @@ class DesktopBackend final : public Backend {
 
   std::string ReadClipboard() override {
     if (WaitForVideo()) return ReadClipboardSelection(kClipboardSeconds, &Ending);
-    // Away from X11, SDL reads the clipboard, on the start thread.
+    // On Wayland the clipboard is read here too, on SDL's connection (once the window is made).
+    if (std::optional<std::string> text = ReadWaylandSelection(kClipboardSeconds, &Ending)) {
+      return std::move(*text);
+    }
+    // Elsewhere SDL reads the clipboard, on the start thread.
     std::unique_lock lock(mailbox.mutex);
     mailbox.clipboard_text.reset();
     mailbox.clipboard_requested = true;
