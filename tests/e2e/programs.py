@@ -129,8 +129,8 @@ class HelperClient:
                                        f"{self.lines[-5:]}; {self._stderr()}")
                 left = test_deadline() - time.monotonic()
                 if left <= 0:
-                    raise HarnessError(f"{self.name} did not say {what} by the test's deadline; "
-                                       f"it said {self.lines[-5:]}")
+                    raise HarnessError(f"{self.name} did not say {what} by the test's "
+                                       f"deadline; it said {self.lines[-5:]}")
                 self._cond.wait(min(left, 0.5))
 
     def _stderr(self):

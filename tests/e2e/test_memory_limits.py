@@ -8,7 +8,7 @@ from /proc; a program whose memory runs away is stopped early."""
 import os
 import unittest
 
-from game_states import at_prompt, error_dialog_shown, wait_echo
+from game_states import FIRST_ROUND_TILE, at_prompt, error_dialog_shown, tile, wait_echo
 from hostile_session import GUI_ZINTRA, ZINTRA3, start
 from programs import HarnessError, HelperClient
 
@@ -76,7 +76,7 @@ class MemoryTest(unittest.TestCase):
         def dialog_or_runaway():
             if memory_kb(s.process.pid, "VmRSS") > 500 * 1024:
                 raise AssertionError(f"{what}: the program took over 500 MB")
-            if s.opened_documents() or s.title() not in (None, "GUI Zintra", "Zintra 3"):
+            if s.opened_documents() or tile(s.screenshot(), 6, 5) == FIRST_ROUND_TILE:
                 raise AssertionError(f"{what}: the game went on past its word list")
             if not any("Run-time error 257" in line for line in s.errors):
                 return False

@@ -69,8 +69,9 @@ class WindowDestroyedWhileCreatedTest(unittest.TestCase):
             for moment in MOMENTS:
                 with self.subTest(name, moment=moment):
                     states[moment] = self.destroy_at(program, moment)
+                    if moment == "mapped":
+                        self.assertEqual(states[moment], "mapped")
             print(f"{name}: the window when it was destroyed: {states}", flush=True)
-            self.assertEqual(states.get("mapped"), "mapped")
 
     @unittest.expectedFailure
     def test_a_window_destroyed_while_its_map_is_held_back(self):
