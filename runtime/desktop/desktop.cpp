@@ -12,6 +12,7 @@
 
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -430,7 +431,9 @@ int RunDesktopProgram(int argc, char** argv, void (*main_routine)()) {
   // The program starts at once; SDL comes up meanwhile. The program thread is never joined:
   // the process ends when it has ended, or when the window is gone and it does not end in
   // time (EndProcess).
-  RunMainRoutine(main_routine, NoteProgramDone).detach();
+  std::thread program = RunMainRoutine(main_routine, NoteProgramDone);
+  pthread_setname_np(program.native_handle(), "program");  // tools that list threads tell it apart
+  program.detach();
 
   const Video video = StartVideo();
   if (video.up) EnableWaking();

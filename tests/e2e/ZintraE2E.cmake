@@ -18,18 +18,26 @@ if(NOT zintra_e2e_xlib_status EQUAL 0)
                       "a python3 that can):\n${zintra_e2e_xlib_error}")
 endif()
 
-# zintra_add_e2e_test(NAME script [LABELS label...] ENVIRONMENT VAR=value...): one CTest test,
-# label e2e unless given others, with the harness on PYTHONPATH.
+# CTest's timeout of one end-to-end test file unless it names its own. The harness reads it
+# (ZINTRA_E2E_TEST_SECONDS): its waits for the programs give up shortly before it, with a
+# message that names what they waited for.
+set(ZINTRA_E2E_TIMEOUT 300)
+
+# zintra_add_e2e_test(NAME script [LABELS label...] [TIMEOUT seconds] ENVIRONMENT VAR=value...):
+# one CTest test, label e2e unless given others, with the harness on PYTHONPATH.
 function(zintra_add_e2e_test name script)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LABELS;ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIMEOUT" "LABELS;ENVIRONMENT")
   if(NOT arg_LABELS)
     set(arg_LABELS e2e)
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT ${ZINTRA_E2E_TIMEOUT})
   endif()
   if(NOT EXISTS ${script})
     message(FATAL_ERROR "End-to-end test ${name}: no file ${script}")
   endif()
   add_test(NAME ${name} COMMAND ${ZINTRA_E2E_PYTHON} ${script}
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT 300
-    ENVIRONMENT "${arg_ENVIRONMENT};PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/e2e;PYTHONDONTWRITEBYTECODE=1")
+  set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT}
+    ENVIRONMENT "${arg_ENVIRONMENT};PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/e2e;PYTHONDONTWRITEBYTECODE=1;ZINTRA_E2E_TEST_SECONDS=${arg_TIMEOUT}")
 endfunction()

@@ -2,9 +2,8 @@
 
 import unittest
 
-import zintra_e2e
-
-PROBE = zintra_e2e.program_path("ZINTRA_PROBE")
+from programs import PROBE
+from session import Session
 
 # The probe's picture on its 320 x 200 screen.
 RED = (255, 0, 0)
@@ -18,7 +17,7 @@ def start(test, **kwargs):
     """Starts the probe, waits for its window and its first frame; closed when the test ends."""
     if PROBE is None:
         raise unittest.SkipTest("the probe program was not built")
-    session = zintra_e2e.Session(PROBE, **kwargs)
+    session = Session(PROBE, **kwargs)
     test.addCleanup(session.cleanup)
     session.wait_line("^ready$")
     session.wait_window("^Zintra probe$")

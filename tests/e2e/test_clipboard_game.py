@@ -4,78 +4,38 @@ six misses with the loss line and its tone, a second game lost the same way, and
 empty clipboard."""
 
 import os
-import tempfile
 import unittest
 
-import zintra_e2e
-
-GREEN = (0, 128, 0)
-YELLOW = (255, 255, 0)
-BLACK = (0, 0, 0)
-
-
-def runs(shot, y):
-    """The runs of equal colour along pixel row y: (colour, first x, length)."""
-    out = []
-    for x in range(shot.width):
-        c = shot.pixel(x, y)
-        if out and out[-1][0] == c and out[-1][1] + out[-1][2] == x:
-            out[-1][2] += 1
-        else:
-            out.append([c, x, 1])
-    return [tuple(r) for r in out]
-
-
-def lit(shot, row, column):
-    """Whether a cell of the 8 by 16 font holds any pixel that is not black."""
-    return shot.differs(BLACK, ((column - 1) * 8, (row - 1) * 16, 8, 16))
-
-
-def coloured_runs(shot, y):
-    return [r for r in runs(shot, y) if r[0] != BLACK]
+from game_states import (CLIPBOARD_GREEN, CLIPBOARD_YELLOW, at_prompt, coloured_runs,
+                         wait_echo, wait_lit, wait_rules)
+from hostile_session import EDITOR_WORD_FILE, ZINTRA3, start
 
 
 class ClipboardGameTest(unittest.TestCase):
-    def setUp(self):
-        program = zintra_e2e.program_path("ZINTRA3")
-        if program is None:
-            self.skipTest("zintra3 is not built")
-        # A list of one word makes it every game's secret.
-        self.words_dir = tempfile.TemporaryDirectory()
-        self.addCleanup(self.words_dir.cleanup)
-        words = os.path.join(self.words_dir.name, "5l_words.txt")
-        with open(words, "w") as f:
-            f.write("crane\n")
-        editor_file = os.path.join(zintra_e2e.data_dir(), "5 Letter Words Z3.txt")
-        self.s = zintra_e2e.Session(program, data_files=[words, editor_file], timeout=30)
-        self.addCleanup(self.s.cleanup)
-
-    def wait_lit(self, row, column, what):
-        self.s.wait_until(lambda: lit(self.s.screenshot(), row, column), what=what)
-
     def guess(self, word, try_number):
         self.s.set_clipboard(word)
         self.s.key("Return")
-        self.wait_lit(try_number + 3, 11, f"the echo of try {try_number}")
+        wait_echo(self.s, try_number)
 
     def test_a_lost_game_and_the_end(self):
-        s = self.s
+        # A list of one word ("crane") makes it every game's secret.
+        self.s = s = start(self, ZINTRA3, wait_window=False)
         s.wait_window("^Zintra 3$")
         # The title comes before the game's 600 by 400 screen.
         s.wait_geometry(600, 400)
-        self.wait_lit(8, 27, "the rules screen")
+        wait_rules(s)
         self.assertEqual(s.opened_documents(), [])
 
-        s.key("space")
-        self.wait_lit(23, 3, "the prompt")
-        opened = s.wait_until(s.opened_documents, what="the editor word file to be opened")
+        at_prompt(s)
+        opened = s.opened_documents()
         self.assertEqual(len(opened), 1)
-        self.assertEqual(os.path.basename(opened[0][-1]), "5 Letter Words Z3.txt")
+        self.assertEqual(os.path.basename(opened[0][-1]), EDITOR_WORD_FILE)
 
         # "nacre" against "crane": four letters in the wrong place, the last in the right one.
         self.guess("nacre", 1)
         shot = s.wait_screenshot(
-            lambda shot: [r[0] for r in coloured_runs(shot, 24)] == [YELLOW, GREEN],
+            lambda shot: [r[0] for r in coloured_runs(shot, 24)] == [CLIPBOARD_YELLOW,
+                                                                      CLIPBOARD_GREEN],
             what="the board row yellow, then green", describe=lambda shot: coloured_runs(shot, 24))
         (_, yellow_x, yellow_len), (_, green_x, cell) = coloured_runs(shot, 24)
         self.assertEqual((yellow_x, yellow_len), (16 * cell, 4 * cell))
@@ -83,7 +43,7 @@ class ClipboardGameTest(unittest.TestCase):
 
         for t, word in enumerate(["slate", "eerie", "CRANE", "cra", "abbey"], start=2):
             self.guess(word, t)
-        self.wait_lit(16, 38, "the loss line")
+        wait_lit(s, 16, 38, "the loss line")
 
         # The loss tone is the game's first: it opens the sound output, and a tone that waits
         # more than a second for the output to open is dropped (on a busy machine it may be).
@@ -92,12 +52,12 @@ class ClipboardGameTest(unittest.TestCase):
         s.wait_until(s.sound_bytes, what="the sound output to open")
         # Space leaves the loss line (Enter would be the next game's first try as well).
         s.key("space")
-        self.wait_lit(23, 3, "the next game's prompt")
+        wait_lit(s, 23, 3, "the next game's prompt")
         for t, word in enumerate(["nacre", "slate", "eerie", "CRANE", "cra"], start=1):
             self.guess(word, t)
         before_last_try = s.sound_bytes()
         self.guess("abbey", 6)
-        self.wait_lit(16, 38, "the second loss line")
+        wait_lit(s, 16, 38, "the second loss line")
         # The tone plays on while the program waits, and the end of the program throws away
         # what is not written yet: the sound file is to hold all of it first.
         s.wait_tones_written(since=before_last_try)

@@ -7,18 +7,18 @@ import subprocess
 import tempfile
 import unittest
 
+import hostile_session
 import windowed_session
-import zintra_e2e
+from game_states import (TILE_GREEN, at_win_line, check_guess, secret, tile, to_board,
+                         wait_typed)
+from programs import GUI_ZINTRA, ZINTRA3, seconds_left
 
 NO_GLX = ("-extension", "GLX")
 OPENGL_LIBRARIES = ("libGL.so", "libGLX", "libglut", "libGLEW", "libOpenGL", "libGLU")
-CHECK_GUESS = (500, 300)
-GREEN_TILE = (0, 168, 0)         # the windowed game's colour code 60
-CLIPBOARD_GREEN = (0, 128, 0)
 
 
 def programs():
-    found = {v: zintra_e2e.program_path(v) for v in ("GUI_ZINTRA", "ZINTRA3")}
+    found = {"GUI_ZINTRA": GUI_ZINTRA, "ZINTRA3": ZINTRA3}
     return {k: v for k, v in found.items() if v}
 
 
@@ -47,55 +47,37 @@ class WithoutDisplayTest(unittest.TestCase):
             with self.subTest(name), tempfile.TemporaryDirectory() as run_dir:
                 try:
                     result = subprocess.run([path], cwd=run_dir, env=env, capture_output=True,
-                                            text=True, stdin=subprocess.DEVNULL, timeout=30)
+                                            text=True, stdin=subprocess.DEVNULL,
+                                            timeout=seconds_left())
                 except subprocess.TimeoutExpired:
-                    self.fail("the program did not end without a display")
+                    self.fail("the program did not end without a display by the test's deadline")
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertIn("cannot open a window", result.stderr)
 
 
 class WithoutGlxTest(unittest.TestCase):
-    def session(self, variable, data_files):
-        program = zintra_e2e.program_path(variable)
-        if program is None:
-            self.skipTest(f"{variable} is not built")
-        s = zintra_e2e.Session(program, data_files=data_files, timeout=30, xvfb_args=NO_GLX)
-        self.addCleanup(s.cleanup)
+    def assert_without_glx(self, s):
         extensions = s._tool("xdpyinfo", "-queryExtensions")
         self.assertNotIn("GLX", extensions, "the X server still has GLX")
-        return s
 
     def test_the_windowed_game_plays(self):
-        words = os.path.join(zintra_e2e.data_dir(), "5l_words.txt")
-        s = self.session("GUI_ZINTRA", [words])
-        s.wait_window("^GUI Zintra$")
-        windowed_session.to_board(s)
+        s = windowed_session.start(self, xvfb_args=NO_GLX)
+        self.assert_without_glx(s)
+        to_board(s)
         s.key("Tab")
-        s.type(windowed_session.secret(s))
-        s.wait_until(lambda: s.screenshot().pixel(20 + 4 + 5 * 29, 80) == (136, 136, 136),
-                     what="five letters in the first box")
-        s.mouse_down(*CHECK_GUESS)
-        s.mouse_up()
-        s.wait_until(lambda: s.screenshot().pixel(684, 24) == GREEN_TILE,
+        s.type(secret(s))
+        wait_typed(s, 1)
+        check_guess(s)
+        s.wait_until(lambda: tile(s.screenshot(), 1, 1) == TILE_GREEN,
                      what="the first tile of the winning guess in green")
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)
 
     def test_the_clipboard_game_plays(self):
-        words_dir = tempfile.TemporaryDirectory()
-        self.addCleanup(words_dir.cleanup)
-        words = os.path.join(words_dir.name, "5l_words.txt")
-        with open(words, "w") as f:
-            f.write("crane\n")
-        editor_file = os.path.join(zintra_e2e.data_dir(), "5 Letter Words Z3.txt")
-        s = self.session("ZINTRA3", [words, editor_file])
-        s.wait_window("^Zintra 3$")
+        s = hostile_session.start(self, ZINTRA3, xvfb_args=NO_GLX)
+        self.assert_without_glx(s)
         s.wait_geometry(600, 400)
-        s.key("space")
-        s.set_clipboard("crane")
-        s.key("Return")
-        s.wait_until(lambda: s.screenshot().pixel(16 * 20 + 4, 30) == CLIPBOARD_GREEN,
-                     what="the winning guess's row in green")
+        at_win_line(s, hostile_session.SECRET)
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)
 

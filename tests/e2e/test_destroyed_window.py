@@ -2,10 +2,11 @@
 game waits in its different states: the program ends as when the display is lost, with one
 line on standard error and status 1, and with no X error report, crash or hang."""
 
+import os
 import unittest
 
-from hostile_session import (GUI_ZINTRA, SECRET, ZINTRA3, at_error_dialog, at_rules,
-                             at_windowed_message_box, start)
+from game_states import at_error_dialog, at_rules, at_windowed_message_box
+from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, start
 
 DESTROYED = "the window was destroyed"
 
@@ -25,12 +26,12 @@ class DestroyedWindowTest(unittest.TestCase):
                 s = start(self, program, word_list=(SECRET + "\r\n") if with_word_list else None)
                 reach(s)
                 s.destroy_window()
-                # The program ends within a second; the bound here allows for a busy machine.
-                status = s.wait_exit(timeout=15)
+                status = s.wait_prompt_exit("the destroyed window")
                 self.assertEqual(status, 1, s.errors)
-                ours = [e for e in s.errors
-                        if not e.startswith(("Run-time error", "CRITICAL:"))]
-                self.assertEqual(ours, [s.program.rsplit("/", 1)[-1] + ": " + DESTROYED])
+                errors = s.program_errors()
+                if not with_word_list:  # the error that the dialog shows came first
+                    self.assertRegex(errors.pop(0) if errors else "", "53.*File not found")
+                self.assertEqual(errors, [os.path.basename(program) + ": " + DESTROYED])
                 s.cleanup()
 
 

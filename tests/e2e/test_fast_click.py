@@ -3,8 +3,9 @@ and very fast players make them: `xdotool click 1` on "Check Guess" checks the t
 
 import unittest
 
-from windowed_session import (CHECK_GUESS, FIRST_ROUND_TILE, score, secret, start, tile,
-                              to_board, wait_typed, words)
+from game_states import (CHECK_GUESS, FIRST_ROUND_TILE, a_guess, score, secret, tile, to_board,
+                         wait_typed)
+from windowed_session import start, words
 
 
 def tile_lettered(shot, turn, letter):
@@ -29,7 +30,7 @@ class FastClickTest(unittest.TestCase):
         self.assertIn(word, words())
 
         # A valid guess that is not the secret, so that no message box opens.
-        guess = next(w for w in words() if w != word and len(set(w) & set(word)) >= 2)
+        guess = a_guess(word, words())
         s.key("Tab")
         s.type(guess)
         wait_typed(s, 1)

@@ -4,7 +4,8 @@ The only word of the list is "crane", so a guess that starts with it wins."""
 
 import unittest
 
-from hostile_session import ZINTRA3, SECRET, alive, board_row_green, start, wait_echo
+from game_states import board_row_green, wait_echo
+from hostile_session import SECRET, ZINTRA3, alive, start
 
 
 class HostileClipboardTest(unittest.TestCase):
@@ -13,7 +14,7 @@ class HostileClipboardTest(unittest.TestCase):
         s.key("Return")
 
     def start_game(self):
-        s = start(self, ZINTRA3, timeout=60)
+        s = start(self, ZINTRA3)
         s.key("space")  # leaves the rules; the wait for Enter drops the space
         return s
 

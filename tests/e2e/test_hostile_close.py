@@ -1,53 +1,39 @@
 """Both games closed in each of their waits: the rules screen, the wait for Enter or the event
 loop with its frame limit, a result or message box, and the error dialog (no word list). Each
-ends with status 0."""
+ends with status 0, within the 200 ms that the runtime gives its program thread."""
 
 import unittest
 
-from hostile_session import (GUI_ZINTRA, SECRET, ZINTRA3, at_error_dialog, at_rules,
-                             at_windowed_message_box, board_row_green, start)
+from game_states import (at_error_dialog, at_prompt, at_rules, at_win_line,
+                         at_windowed_message_box, to_board)
+from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, start
 
 
-def clipboard_game_states():
-    def wait_for_enter(s):
-        s.key("space")
-        s.wait_until(lambda: s.opened_documents(), what="the editor word file to open")
-
-    def result(s):
-        s.key("space")
-        s.set_clipboard(SECRET)
-        s.key("Return")
-        s.wait_until(lambda: board_row_green(s) > 500, what="the win line")
-
-    return [("rules", at_rules, True), ("wait for Enter", wait_for_enter, True),
-            ("result", result, True), ("error dialog", at_error_dialog, False)]
+def at_clipboard_win_line(s):
+    at_win_line(s, SECRET)
 
 
-def windowed_game_states():
-    def event_loop(s):
-        s.key("space")
-        s.wait_title("^" + SECRET + "$")  # the title is the secret once the board stands
-
-    return [("rules", at_rules, True), ("event loop", event_loop, True),
-            ("message box", at_windowed_message_box, True),
-            ("error dialog", at_error_dialog, False)]
+CLIPBOARD_GAME_STATES = [(at_rules, True), (at_prompt, True), (at_clipboard_win_line, True),
+                         (at_error_dialog, False)]
+WINDOWED_GAME_STATES = [(at_rules, True), (to_board, True), (at_windowed_message_box, True),
+                        (at_error_dialog, False)]
 
 
 class CloseTest(unittest.TestCase):
     def close_in_each_state(self, program, states):
-        for name, reach, with_word_list in states:
-            with self.subTest(name):
+        for reach, with_word_list in states:
+            with self.subTest(reach.__name__):
                 s = start(self, program, word_list=(SECRET + "\r\n") if with_word_list else None)
                 reach(s)
                 s.close_window()
-                self.assertEqual(s.wait_exit(), 0)
+                self.assertEqual(s.wait_prompt_exit("the close"), 0)
                 s.cleanup()
 
     def test_clipboard_game(self):
-        self.close_in_each_state(ZINTRA3, clipboard_game_states())
+        self.close_in_each_state(ZINTRA3, CLIPBOARD_GAME_STATES)
 
     def test_windowed_game(self):
-        self.close_in_each_state(GUI_ZINTRA, windowed_game_states())
+        self.close_in_each_state(GUI_ZINTRA, WINDOWED_GAME_STATES)
 
 
 if __name__ == "__main__":

@@ -6,26 +6,25 @@ ends with a clear message and status 1; never a crash or a black window."""
 import os
 import unittest
 
-import zintra_e2e
-from hostile_session import GUI_ZINTRA, MESSAGE_TITLE, SECRET, ZINTRA3, start
-
-DIALOG_FACE = (217, 217, 217)
-GREEN_TILE = (0, 168, 0)
+from game_states import at_win_line, error_dialog_shown, secret, wait_message_box
+from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, start
+from programs import data_dir
+from session import Session
 
 
 class LongTitleTest(unittest.TestCase):
     def test_a_word_of_twenty_million_bytes_becomes_a_cut_title(self):
         word = "crane" * 4_000_000
-        s = start(self, GUI_ZINTRA, word_list=word + "\r\n", timeout=60)
+        s = start(self, GUI_ZINTRA, word_list=word + "\r\n")
         # Enter leaves the rules; the event loop then checks the empty first guess box.
         s.key("Return")
-        title = s.wait_title("^crane")
-        self.assertTrue(word.startswith(title))
+        title = secret(s)
+        self.assertTrue(word.startswith(title), title[:100])
         self.assertLessEqual(len(title.encode()), 8192)
-        s.wait_pixel(370, 320, MESSAGE_TITLE, what="the message box: the game goes on")
+        wait_message_box(s, "the message box: the game goes on")
         s.close_window()
         self.assertEqual(s.wait_exit(), 0, s.errors)
-        self.assertEqual([e for e in s.errors if not e.startswith("CRITICAL:")], [])
+        self.assertEqual(s.program_errors(), [])
 
 
 class UnreadStandardErrorTest(unittest.TestCase):
@@ -33,9 +32,7 @@ class UnreadStandardErrorTest(unittest.TestCase):
         # No word list: run-time error 53, whose line goes to the dead pipe first.
         s = start(self, GUI_ZINTRA, word_list=None, unread_stderr=True)
         s.key("space")
-        s.wait_screenshot(lambda shot: shot.count(
-            DIALOG_FACE, (shot.width // 2 - 40, shot.height // 2 - 20, 80, 40)) > 1000,
-            what="the error dialog over the middle of the window")
+        s.wait_screenshot(error_dialog_shown, what="the error dialog over the middle of the window")
         s.key("n")  # No: the program ends as after a run-time error
         self.assertEqual(s.wait_exit(), 1)
 
@@ -44,11 +41,7 @@ class ScreenDepthTest(unittest.TestCase):
     def test_a_30_bit_screen_shows_the_game(self):
         s = start(self, ZINTRA3, depth=30)
         s.wait_geometry(600, 400)
-        s.key("space")
-        s.set_clipboard(SECRET)
-        s.key("Return")
-        s.wait_until(lambda: s.screenshot().pixel(16 * 20 + 4, 30) == (0, 128, 0),
-                     what="the winning guess's row in green")
+        at_win_line(s, SECRET)
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)
 
@@ -57,8 +50,8 @@ class ScreenDepthTest(unittest.TestCase):
             with self.subTest(name):
                 if program is None:
                     self.skipTest("the program was not built")
-                words = os.path.join(zintra_e2e.data_dir(), "5l_words.txt")
-                with zintra_e2e.Session(program, data_files=[words], depth=8) as s:
+                words = os.path.join(data_dir(), "5l_words.txt")
+                with Session(program, data_files=[words], depth=8) as s:
                     self.assertEqual(s.wait_exit(), 1, s.errors)
                     s.wait_error_line("cannot open a window: .*8-bit colour")
 

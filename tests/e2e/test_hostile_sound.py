@@ -11,11 +11,11 @@ import unittest
 
 from probe_session import command, start
 
-# Longer than a beep's 0.45 s by far, even on a busy machine, and far shorter than the 30 s
-# that the PulseAudio client waits for an answer.
+# A beep returns at once: the program thread hands its tones to the sound output and goes on,
+# however long the output takes to open. The bound is longer than a beep's 0.45 s by far, even
+# on a busy machine, and far shorter than the 30 s that the PulseAudio client waits for an
+# answer.
 BEEP_BOUND = 10
-# The window's close ends the process within 200 ms; a busy machine gets more.
-CLOSE_BOUND = 5
 
 
 class SilentServer:
@@ -68,11 +68,12 @@ class SilentSoundOutputTest(unittest.TestCase):
                 s = start(self, extra_env=env)
                 first = len(s.lines)
                 s.key("b")
-                s.wait_line("^beeped$", timeout=BEEP_BOUND, start=first)
+                s.wait_line("^beeped$", timeout=BEEP_BOUND, start=first,
+                            promise="a beep returns without waiting for the sound output")
                 command(s, "b", "^beeped$")  # the device is still being opened
                 command(s, "c", "^clipboard ")
                 s.close_window()
-                self.assertEqual(s.wait_exit(timeout=CLOSE_BOUND), 0)
+                self.assertEqual(s.wait_prompt_exit("the close"), 0)
                 s.cleanup()
 
 

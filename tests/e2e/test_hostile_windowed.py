@@ -8,7 +8,9 @@ import subprocess
 import sys
 import unittest
 
-from hostile_session import GUI_ZINTRA, SECRET, alive, start
+from game_states import to_board
+from hostile_session import GUI_ZINTRA, alive, start
+from programs import seconds_left
 
 EVENTS = 10000
 CHUNK = 250  # events per xdotool call
@@ -42,9 +44,8 @@ class RandomInputTest(unittest.TestCase):
         seed = int(os.environ.get("ZINTRA_HOSTILE_SEED", random.randrange(1 << 30)))
         print(f"random seed {seed} (set ZINTRA_HOSTILE_SEED to repeat)", file=sys.stderr)
         rng = random.Random(seed)
-        s = start(self, GUI_ZINTRA, timeout=60)
-        s.key("space")
-        s.wait_title("^" + SECRET + "$")
+        s = start(self, GUI_ZINTRA)
+        to_board(s)
         window = str(s.window)
 
         events = random_events(rng, EVENTS)
@@ -54,7 +55,7 @@ class RandomInputTest(unittest.TestCase):
             for event in events[first:first + CHUNK]:
                 command += [window if arg == "%WINDOW%" else arg for arg in event]
             subprocess.run(command, env=s.env, stdin=subprocess.DEVNULL, capture_output=True,
-                           timeout=120, check=True)
+                           timeout=seconds_left(), check=True)
 
         self.assertTrue(alive(s), f"the game ended: {s.errors[-10:]}")
         # Still in its event loop or a message box: it answers the close of its window.

@@ -3,26 +3,16 @@
 program make a request that the X server refuses. Each time the game goes on."""
 
 import select
+import time
 import unittest
 
 import Xlib.display
 import Xlib.protocol.event
 from Xlib import X
 
-import zintra_e2e
-from hostile_session import (GUI_ZINTRA, SECRET, ZINTRA3, alive, at_windowed_message_box,
-                             board_row_green, start, wait_echo)
-
-
-def others(session):
-    """Standard error's lines, less those of libraries that the program does not write."""
-    return [e for e in session.errors if not e.startswith("CRITICAL:")]
-
-
-def leave_rules(s):
-    """The clipboard game's rules left: it opens the editor word file, then waits for Enter."""
-    s.key("space")
-    s.wait_until(lambda: s.opened_documents(), what="the editor word file to open")
+from game_states import at_prompt, at_windowed_message_box, board_row_green, wait_echo
+from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, alive, start
+from programs import HarnessError, test_deadline
 
 
 class Client:
@@ -43,20 +33,20 @@ class Client:
 
     def wait_client_message(self, message_type):
         """Waits until a ClientMessage of the type arrives at the client's window."""
-        timeout = self.session.timeout
         while True:
             while self.display.pending_events():
                 e = self.display.next_event()
                 if e.type == X.ClientMessage and e.client_type == message_type:
                     return e
-            if not select.select([self.display.fileno()], [], [], timeout)[0]:
-                raise zintra_e2e.HarnessError(f"no ClientMessage {message_type} in {timeout} s")
+            left = test_deadline() - time.monotonic()
+            if left <= 0 or not select.select([self.display.fileno()], [], [], left)[0]:
+                raise HarnessError(f"no ClientMessage {message_type} by the test's deadline")
 
 
 class ForgedDestroyNotifyTest(unittest.TestCase):
     def test_the_game_goes_on(self):
         for name, program, go_on in (("windowed game", GUI_ZINTRA, at_windowed_message_box),
-                                     ("clipboard game", ZINTRA3, leave_rules)):
+                                     ("clipboard game", ZINTRA3, at_prompt)):
             with self.subTest(name):
                 s = start(self, program)
                 client = Client(s)
@@ -68,14 +58,14 @@ class ForgedDestroyNotifyTest(unittest.TestCase):
                 self.assertTrue(s.conn.viewable(s.window))
                 s.close_window()
                 self.assertEqual(s.wait_exit(), 0, s.errors)
-                self.assertEqual(others(s), [])
+                self.assertEqual(s.program_errors(), [])
                 s.cleanup()
 
 
 class ClipboardReaderWindowTest(unittest.TestCase):
     def test_a_destroyed_reader_window_is_made_anew(self):
         s = start(self, ZINTRA3)
-        leave_rules(s)
+        at_prompt(s)
         s.set_clipboard("slate")
         s.key("Return")
         wait_echo(s, 1)
@@ -92,7 +82,7 @@ class ClipboardReaderWindowTest(unittest.TestCase):
         self.assertTrue(alive(s), f"the game ended with status {s.process.poll()}")
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)
-        self.assertEqual(others(s), [])
+        self.assertEqual(s.program_errors(), [])
 
 
 class RefusedRequestTest(unittest.TestCase):
@@ -123,7 +113,7 @@ class RefusedRequestTest(unittest.TestCase):
         at_windowed_message_box(s)
         s.close_window()
         self.assertEqual(s.wait_exit(), 0)
-        self.assertEqual(others(s), [line])
+        self.assertEqual(s.program_errors(), [line])
 
 
 if __name__ == "__main__":

@@ -5,11 +5,12 @@ guess's message box closes it."""
 import subprocess
 import unittest
 
-from windowed_session import (MESSAGE_TITLE_ROW, check_guess, cursor_cell, start, to_board,
-                              wait_typed, words)
+from game_states import (MESSAGE_BOX_TITLE, MESSAGE_TITLE_ROW, check_guess, cursor_cell,
+                         to_board, wait_message_box, wait_typed)
+from programs import seconds_left
+from windowed_session import start, words
 
 NOT_A_WORD = "qqqqq"
-TITLE_ROW = (362, 318)       # on the title row of a one-line message box (left edge 360, top 316)
 CLOSE_CELL = (828, 322)      # inside its " X " cell (columns 816 to 839)
 
 
@@ -23,14 +24,14 @@ class MessageBoxClickTest(unittest.TestCase):
         s.type(NOT_A_WORD)
         wait_typed(s, 1)
         check_guess(s)
-        s.wait_pixel(*TITLE_ROW, MESSAGE_TITLE_ROW, what="the refusal's message box")
+        wait_message_box(s, "the refusal's message box")
 
         # Press and release back to back, as one xdotool command sends them.
         s.focus()
         subprocess.run(["xdotool", "mousemove", "--window", str(s.window), *map(str, CLOSE_CELL),
                         "click", "1"], env=s.env, stdin=subprocess.DEVNULL, capture_output=True,
-                       timeout=30, check=True)
-        s.wait_until(lambda: s.screenshot().pixel(*TITLE_ROW) != MESSAGE_TITLE_ROW,
+                       timeout=seconds_left(), check=True)
+        s.wait_until(lambda: s.screenshot().pixel(*MESSAGE_BOX_TITLE) != MESSAGE_TITLE_ROW,
                      what="the message box closed by the click")
         # The refused guess's box is empty again and has the focus: the game goes on.
         s.wait_equal(lambda: cursor_cell(s, 1), 1, what="the cursor back in the first box")

@@ -106,7 +106,7 @@ class EndTest(unittest.TestCase):
                 if letter:
                     command(s, letter, reply)
                 s.close_window()
-                self.assertEqual(s.wait_exit(), 0)
+                self.assertEqual(s.wait_prompt_exit("the close"), 0)
                 s.cleanup()
 
 

@@ -3,7 +3,6 @@
 import os
 import unittest
 
-import zintra_e2e
 from probe_session import command, start
 
 

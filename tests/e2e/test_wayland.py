@@ -10,23 +10,12 @@ import os
 import shutil
 import unittest
 
-from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, at_rules, start
-from test_clipboard_game import GREEN, YELLOW, coloured_runs
+from game_states import (CLIPBOARD_GREEN, CLIPBOARD_YELLOW, at_prompt, at_rules, coloured_runs,
+                         to_board, wait_rules, wait_typed)
+from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, start
 from wayland_session import WaylandSession
-from windowed_session import CURSOR_BAR, to_board
 
 LOST_DISPLAY = "the connection to the display was lost"
-
-
-def at_windowed_board(s):
-    """The windowed game's board, its event loop waiting for input."""
-    to_board(s)
-
-
-def at_prompt(s):
-    """The clipboard game's prompt, waiting for Enter."""
-    s.key("space")
-    s.wait_until(lambda: s.opened_documents(), what="the editor word file to open")
 
 
 class WaylandTest(unittest.TestCase):
@@ -36,8 +25,7 @@ class WaylandTest(unittest.TestCase):
 
     def start(self, program, **session_args):
         s = start(self, program, session_class=WaylandSession, **session_args)
-        s.wait_until(lambda: s.screenshot().pixel(8 * 26 + 3, 16 * 7 + 8) not in
-                     (None, (0, 0, 0)), what="the rules screen")
+        wait_rules(s)
         return s
 
     def test_the_windowed_game_shows_its_board_and_a_typed_guess(self):
@@ -45,13 +33,11 @@ class WaylandTest(unittest.TestCase):
         to_board(s)
         s.key("Tab")
         s.type(SECRET)
-        s.wait_until(lambda: s.screenshot().pixel(20 + 4 + 5 * 29, 80) == CURSOR_BAR,
-                     what="five letters in the first box")
+        wait_typed(s, 1)
 
     def test_the_clipboard_game_reads_the_wayland_clipboard(self):
         s = self.start(ZINTRA3)
-        s.key("space")
-        s.wait_until(lambda: s.opened_documents(), what="the editor word file to open")
+        at_prompt(s)
         s.key("Return")  # nobody offers text on the Wayland clipboard: the game ends
         self.assertEqual(s.wait_exit(), 0, s.errors)
         self.assert_decorated(s)
@@ -61,20 +47,21 @@ class WaylandTest(unittest.TestCase):
         at_prompt(s)
         s.key("Return")
         # "nacre" against "crane": four letters in the wrong place, the last in the right one.
+        expected = [CLIPBOARD_YELLOW, CLIPBOARD_GREEN]
         s.wait_screenshot(
-            lambda shot: [r[0] for r in coloured_runs(shot, 24)] == [YELLOW, GREEN],
+            lambda shot: [r[0] for r in coloured_runs(shot, 24)] == expected,
             what="the board row yellow, then green", describe=lambda shot: coloured_runs(shot, 24))
 
     def test_a_lost_compositor_ends_either_game_with_one_line(self):
         # Each state has the program thread waiting in the runtime: for a key at the rules,
         # for input in the windowed game's event loop, for Enter at the clipboard game's prompt.
-        for program, state in ((GUI_ZINTRA, at_rules), (GUI_ZINTRA, at_windowed_board),
+        for program, state in ((GUI_ZINTRA, at_rules), (GUI_ZINTRA, to_board),
                                (ZINTRA3, at_rules), (ZINTRA3, at_prompt)):
             with self.subTest(program=os.path.basename(program or "-"), state=state.__name__):
                 s = self.start(program)
                 state(s)
                 s.kill_compositor()
-                status = s.wait_exit()
+                status = s.wait_prompt_exit("the compositor's end")
                 self.assertEqual(status, 1, f"status {status}; stderr: {s.errors}")
                 lost = [e for e in s.errors if LOST_DISPLAY in e]
                 self.assertEqual(lost, [f"{os.path.basename(program)}: {LOST_DISPLAY}"],

@@ -5,9 +5,10 @@ step as the README tells a player: a refused word on the way, then a win."""
 
 import unittest
 
-from windowed_session import (FIRST_ROUND_TILE, GREEN, LATER_TILE, MESSAGE_TITLE_ROW,
-                              check_guess, cursor_cell, score, secret, shift_tab, start, tile,
-                              to_board, wait_typed, words)
+from game_states import (FIRST_ROUND_TILE, LATER_TILE, TILE_GREEN, a_guess, check_guess,
+                         cursor_cell, score, secret, shift_tab, tile, to_board, wait_message_box,
+                         wait_typed)
+from windowed_session import start, words
 
 
 class WindowedGameTest(unittest.TestCase):
@@ -19,7 +20,7 @@ class WindowedGameTest(unittest.TestCase):
         self.assertIn(word, words())
 
         # A first guess that is not the secret, typed into the first box after Tab.
-        guess = next(w for w in words() if w != word and len(set(w) & set(word)) >= 2)
+        guess = a_guess(word, words())
         s.key("Tab")
         s.type(guess)
         wait_typed(s, 1)
@@ -33,8 +34,8 @@ class WindowedGameTest(unittest.TestCase):
         s.type(word)
         wait_typed(s, 2)
         check_guess(s)
-        shot = s.wait_pixel(362, 318, MESSAGE_TITLE_ROW, what="the message box")
-        self.assertEqual([tile(shot, 2, j) for j in range(1, 6)], [GREEN] * 5)
+        shot = wait_message_box(s)
+        self.assertEqual([tile(shot, 2, j) for j in range(1, 6)], [TILE_GREEN] * 5)
         s.key("Return")
         s.wait_until(lambda: tile(s.screenshot(), 1, 1) == LATER_TILE, what="the new round")
         self.assertEqual(s.title(), word)
@@ -51,7 +52,7 @@ class WindowedGameTest(unittest.TestCase):
 
         # 2. A word typed goes into that box; 3. Shift+Tab as many times as the box's number,
         # then Enter, checks it.
-        guess = next(w for w in words() if w != word and len(set(w) & set(word)) >= 2)
+        guess = a_guess(word, words())
         s.type(guess)
         wait_typed(s, 1)
         shift_tab(s, 1, 1)
@@ -72,7 +73,7 @@ class WindowedGameTest(unittest.TestCase):
         wait_typed(s, 2)
         shift_tab(s, 2, 2)
         s.key("Return")
-        s.wait_pixel(362, 318, MESSAGE_TITLE_ROW, what="the refusal's message box")
+        wait_message_box(s, "the refusal's message box")
         s.key("Return")
         s.wait_equal(lambda: cursor_cell(s, 3), 1, what="the focus moved on to the third box")
         shift_tab(s, 3, 1)
@@ -82,8 +83,8 @@ class WindowedGameTest(unittest.TestCase):
         wait_typed(s, 2)
         shift_tab(s, 2, 2)
         s.key("Return")
-        shot = s.wait_pixel(362, 318, MESSAGE_TITLE_ROW, what="the message box")
-        self.assertEqual([tile(shot, 2, j) for j in range(1, 6)], [GREEN] * 5)
+        shot = wait_message_box(s)
+        self.assertEqual([tile(shot, 2, j) for j in range(1, 6)], [TILE_GREEN] * 5)
         s.key("Return")
         s.wait_until(lambda: tile(s.screenshot(), 1, 1) == LATER_TILE, what="the new round")
         s.wait_equal(lambda: cursor_cell(s, 1), 1, what="the focus in the first box")

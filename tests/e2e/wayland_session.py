@@ -8,12 +8,13 @@ import os
 import signal
 import subprocess
 
-import zintra_e2e
+from programs import HarnessError, seconds_left, stop_process
+from session import Session
 
 SOCKET = "zintra-wayland"
 
 
-class WaylandSession(zintra_e2e.Session):
+class WaylandSession(Session):
     def __init__(self, program, clipboard=None, **session_args):
         self.clipboard = clipboard
         self.wl_copy_group = None
@@ -34,7 +35,7 @@ class WaylandSession(zintra_e2e.Session):
         def output_window():
             if self.weston.poll() is not None:
                 with open(self.weston_log, errors="replace") as f:
-                    raise zintra_e2e.HarnessError(
+                    raise HarnessError(
                         f"weston ended with status {self.weston.returncode}: {f.read()[-2000:]}")
             if not os.path.exists(os.path.join(runtime_dir, SOCKET)):
                 return None
@@ -62,17 +63,17 @@ class WaylandSession(zintra_e2e.Session):
                                     start_new_session=True)
         self.wl_copy_group = copy.pid
         try:
-            status = copy.wait(self.timeout)
+            status = copy.wait(seconds_left())
         except subprocess.TimeoutExpired:
-            raise zintra_e2e.HarnessError("wl-copy did not set the selection") from None
+            raise HarnessError("wl-copy did not set the selection by the test's deadline") from None
         if status != 0:
             with open(os.path.join(self.dir, "wl-copy.log"), errors="replace") as f:
-                raise zintra_e2e.HarnessError(f"wl-copy failed with status {status}: {f.read()}")
+                raise HarnessError(f"wl-copy failed with status {status}: {f.read()}")
 
     def kill_compositor(self):
         """Weston goes away at once (SIGKILL), as a compositor that crashes."""
         self.weston.kill()
-        self.weston.wait(self.timeout)
+        self.weston.wait(seconds_left())
 
     def cleanup(self):
         if self.wl_copy_group is not None:
@@ -81,7 +82,7 @@ class WaylandSession(zintra_e2e.Session):
             except ProcessLookupError:
                 pass  # it ended with its compositor
         if self.process is not None:
-            zintra_e2e.stop_process(self.process)
+            stop_process(self.process)
         if getattr(self, "weston", None) is not None:
-            zintra_e2e.stop_process(self.weston)
+            stop_process(self.weston)
         super().cleanup()
