@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -54,9 +55,10 @@ class Files : public ::testing::Test {
   }
 
   // How many kilobytes the process's peak resident memory rises by while `read` runs, above
-  // what the process held before it (whatever earlier tests in the process took at their peak).
+  // what the process held before it (whatever earlier tests in the process took at their peak);
+  // nothing where it cannot be measured.
   template <class Read>
-  static long PeakGrowthKb(Read read) {
+  static std::optional<long> PeakGrowthKb(Read read) {
     const PeakMemory peak;
     read();
     return peak.GrowthKb();
@@ -128,7 +130,7 @@ TEST_F(Files, AHugeFileCostsOnlyTheItemsRead) {
   const std::string path = Write("crane\r\nslate\r\n");
   fs::resize_file(path, std::uintmax_t(1) << 30);
   std::string first, second;
-  const long growth = PeakGrowthKb([&] {
+  const std::optional<long> growth = PeakGrowthKb([&] {
     OpenFile(path, FileMode::kInput, 1);
     ReadFileItem(1, first);
     ReadFileItem(1, second);
@@ -137,8 +139,9 @@ TEST_F(Files, AHugeFileCostsOnlyTheItemsRead) {
   });
   EXPECT_EQ(first, "crane");
   EXPECT_EQ(second, "slate");
-  EXPECT_LT(growth, 64 * 1024) << "kilobytes more at the peak";
   EXPECT_TRUE(backend.errors.empty());
+  if (!growth) GTEST_SKIP() << PeakMemory::kNotMeasured;
+  EXPECT_LT(*growth, 64 * 1024) << "kilobytes more at the peak";
 }
 
 // Reads every item of the file with ReadFileItemWithin (0: ReadFileItem) until the end test,
@@ -231,15 +234,16 @@ TEST_F(Files, AFileWithoutSeparatorsEndsAtTheLimitWithoutTakingTheMemory) {
   const std::string path = Write("");
   fs::resize_file(path, std::uintmax_t(256) << 20);
   std::string item = "kept";
-  const long growth = PeakGrowthKb([&] {
+  const std::optional<long> growth = PeakGrowthKb([&] {
     OpenFile(path, FileMode::kInput, 1);
     EXPECT_THROW(ReadFileItem(1, item), ProgramEnd);
   });
   EXPECT_EQ(backend.fatal, std::vector<int>{257});
   EXPECT_EQ(item, "kept");
+  if (!growth) GTEST_SKIP() << PeakMemory::kNotMeasured;
   if (PeakMemory::kBoundsHold) {
-    EXPECT_LT(growth, 2 * long(kMaxFileItemBytes >> 10)) << "kilobytes more at the peak";
-    EXPECT_GT(growth, long(kMaxFileItemBytes >> 10) / 2) << "kilobytes more at the peak";
+    EXPECT_LT(*growth, 2 * long(kMaxFileItemBytes >> 10)) << "kilobytes more at the peak";
+    EXPECT_GT(*growth, long(kMaxFileItemBytes >> 10) / 2) << "kilobytes more at the peak";
   }
 }
 
