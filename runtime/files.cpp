@@ -28,9 +28,6 @@ constexpr std::int32_t kMaxFileNumber = 255;
 constexpr unsigned char kEndOfFileByte = 26;
 // Bytes read from a file at a time.
 constexpr std::size_t kBufferBytes = std::size_t(64) << 10;
-// A longer item raises 257 before its storage is taken, so that a file without separators
-// cannot fill the memory.
-constexpr std::size_t kMaxItemBytes = kMaxFileItemBytes;
 
 // An open input file, read through a buffer of fixed size as its items are read, so that a file
 // costs no more storage than the items taken from it, however large it is. Only the bytes that
@@ -113,13 +110,13 @@ bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 bool EndsItem(unsigned char c) { return c == ',' || c == '\r' || c == '\n' || c == kEndOfFileByte; }
 bool EndsQuoted(unsigned char c) { return c == '"' || c == kEndOfFileByte; }
 
-// Appends bytes to an item within kMaxItemBytes, the storage growing in steps that end on
+// Appends bytes to an item within `limit` bytes, the storage growing in steps that end on
 // exactly that size. False, appending nothing, when the item would grow past it.
-bool AppendWithin(std::string& item, std::string_view bytes) {
-  if (bytes.size() > kMaxItemBytes - item.size()) return false;
+bool AppendWithin(std::string& item, std::string_view bytes, std::size_t limit) {
+  if (bytes.size() > limit - item.size()) return false;
   const std::size_t size = item.size() + bytes.size();
   if (size > item.capacity()) {
-    std::size_t capacity = kMaxItemBytes;
+    std::size_t capacity = limit;
     while (capacity / 2 >= size && capacity / 2 >= 2 * item.capacity()) capacity /= 2;
     item.reserve(capacity);
   }
@@ -128,9 +125,9 @@ bool AppendWithin(std::string& item, std::string_view bytes) {
 }
 
 // The bytes of one item (without its quotes and the blanks around it), up to what ends it.
-// False when the item is longer than kMaxItemBytes.
-bool TakeItem(InputFile& f, std::string& item) {
-  auto keep = [&item](std::string_view bytes) { return AppendWithin(item, bytes); };
+// False when the item is longer than `limit`.
+bool TakeItem(InputFile& f, std::string& item, std::size_t limit) {
+  auto keep = [&](std::string_view bytes) { return AppendWithin(item, bytes, limit); };
   if (f.Peek() == '"') {
     f.Take();
     if (!f.TakeUntil(EndsQuoted, keep)) return false;
@@ -147,13 +144,13 @@ bool TakeItem(InputFile& f, std::string& item) {
   return f.TakeUntil(EndsItem, [&](std::string_view bytes) {
     const std::size_t kept = bytes.find_last_not_of(" \t") + 1;  // 0 when all blanks
     if (kept > 0) {
-      if (!blanks_fit || !AppendWithin(item, blanks)) return false;
-      if (!AppendWithin(item, bytes.substr(0, kept))) return false;
+      if (!blanks_fit || !AppendWithin(item, blanks, limit)) return false;
+      if (!AppendWithin(item, bytes.substr(0, kept), limit)) return false;
       blanks.clear();
       blanks_fit = true;
     }
     const std::string_view run = bytes.substr(kept);
-    blanks_fit = blanks_fit && run.size() <= kMaxItemBytes - item.size() - blanks.size();
+    blanks_fit = blanks_fit && run.size() <= limit - item.size() - blanks.size();
     if (blanks_fit) blanks.append(run);
     return true;
   });
@@ -212,6 +209,11 @@ TruthValue EndOfFile(std::int32_t file_number) {
 }
 
 void ReadFileItem(std::int32_t file_number, RuntimeString& target) {
+  ReadFileItemWithin(file_number, target, kMaxFileItemBytes);
+}
+
+void ReadFileItemWithin(std::int32_t file_number, RuntimeString& target,
+                        std::size_t max_item_bytes) {
   InputFile* f = OpenFileNumbered(file_number);
   if (f == nullptr) return;
   auto at_end = [f] {
@@ -230,7 +232,7 @@ void ReadFileItem(std::int32_t file_number, RuntimeString& target) {
   std::string item;
   bool within = false;
   try {
-    within = TakeItem(*f, item);
+    within = TakeItem(*f, item, max_item_bytes);
   } catch (const std::bad_alloc&) {
     FatalOutOfMemory();
   } catch (const std::length_error&) {

@@ -24,6 +24,9 @@ inline constexpr std::size_t kMaxFileItemBytes = std::size_t(64) << 20;
 // kMaxFileItemBytes (blanks at the end of an unquoted item do not count) raises 257 (out of
 // memory, which ends the program) before its storage is taken.
 void ReadFileItem(std::int32_t file_number, RuntimeString& target);
+// ReadFileItem with another longest item, max_item_bytes (at least 1).
+void ReadFileItemWithin(std::int32_t file_number, RuntimeString& target,
+                        std::size_t max_item_bytes);
 void CloseFile(std::int32_t file_number);
 // Closes every open file (the end of the program does this).
 void CloseAllFiles();

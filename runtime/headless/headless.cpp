@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -22,6 +23,27 @@ using Seconds = std::chrono::duration<double>;
 constexpr double kWaitCap = 0.05;
 // Empty polls in a row after which a program that never pauses counts as idle.
 constexpr int kBusyPolls = 100;
+
+// How often a wait without a deadline says that it is still waiting.
+constexpr auto kNoteEvery = std::chrono::minutes(1);
+
+void NoteStillWaiting(const char* what, int minutes) {
+  std::fprintf(stderr, "headless: still waiting for %s after %d min\n", what, minutes);
+}
+
+// Waits on `changed` until ready() holds: within the deadline when one is given (false when it
+// passes), else for as long as it takes, with a note each minute.
+template <class Ready>
+bool WaitOn(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+            double timeout_seconds, const char* what, Ready ready) {
+  if (timeout_seconds < ProgramRun::kNoDeadline) {
+    return changed.wait_for(lock, Seconds(timeout_seconds), ready);
+  }
+  for (int minutes = 1; !changed.wait_for(lock, kNoteEvery, ready); ++minutes) {
+    NoteStillWaiting(what, minutes);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -327,13 +349,25 @@ void ProgramRun::CloseWindow() { RequestProgramEnd(0); }
 
 bool ProgramRun::Settle(double timeout_seconds) {
   std::unique_lock lock(state_->mutex);
-  return state_->changed.wait_for(lock, Seconds(timeout_seconds),
-                                  [&] { return state_->ended || state_->Idle(); });
+  return WaitOn(state_->changed, lock, timeout_seconds, "the program to settle",
+                [&] { return state_->ended || state_->Idle(); });
 }
 
 bool ProgramRun::WaitForEnd(double timeout_seconds) {
   std::unique_lock lock(state_->mutex);
-  return state_->changed.wait_for(lock, Seconds(timeout_seconds), [&] { return state_->ended; });
+  return WaitOn(state_->changed, lock, timeout_seconds, "the program to end",
+                [&] { return state_->ended; });
+}
+
+void WaitUntil(const std::function<bool()>& condition, const char* what) {
+  const auto start = std::chrono::steady_clock::now();
+  int minutes = 0;
+  while (!condition()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (std::chrono::steady_clock::now() - start >= (minutes + 1) * kNoteEvery) {
+      NoteStillWaiting(what, ++minutes);
+    }
+  }
 }
 
 bool ProgramRun::Ended() const {

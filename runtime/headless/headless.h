@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,16 +69,23 @@ class ProgramRun {
   void AdvanceClock(double seconds);
 
   // ---- Synchronisation ---------------------------------------------------------------------
+  // How long a program takes to load and to work off its input depends on the machine (its
+  // load, a sanitizer's pace), so these waits have no deadline of their own: a program that
+  // never gets there holds the test until CTest's timeout ends it. Meanwhile the wait says on
+  // the standard error, once a minute, what it is still waiting for, so that the output of a
+  // test that CTest ended names the wait that hung. A deadline belongs only around what the
+  // program promises to do promptly.
+  static constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
+
   // Waits until the program has worked off all queued input and is idle: blocked in a wait for
   // a key with no press it has not seen, or finding every queue it reads empty since the last
   // input, and then either pacing itself twice (Delay, LimitFrameRate after the empty polls) or
   // polling on without pause many times. A queue the program has never polled does not keep it
-  // busy. In automatic presentation a changed screen has been presented by then. False when
-  // that does not happen within the real-time timeout. Returns at once when the program has
-  // ended.
-  bool Settle(double timeout_seconds = 10);
-  // Waits for the program to end; false on timeout.
-  bool WaitForEnd(double timeout_seconds = 10);
+  // busy. In automatic presentation a changed screen has been presented by then. Returns at
+  // once when the program has ended. False only when a deadline is given and passes first.
+  bool Settle(double timeout_seconds = kNoDeadline);
+  // Waits for the program to end; false only when a deadline is given and passes first.
+  bool WaitForEnd(double timeout_seconds = kNoDeadline);
   bool Ended() const;
   int ExitStatus() const;
 
@@ -99,6 +108,12 @@ class ProgramRun {
  private:
   std::shared_ptr<State> state_;
 };
+
+// Waits, looking every millisecond, until condition() holds, with no deadline of its own (as
+// ProgramRun::Settle); `what` names the condition in the notes on the standard error. For what
+// the program shows of itself other than through the harness (the virtual clock, its own
+// counters).
+void WaitUntil(const std::function<bool()>& condition, const char* what);
 
 // Writes a snapshot as a PNG file (for looking at what a test saw).
 bool WritePng(const ImageSnapshot& image, const std::string& path);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -54,9 +55,10 @@ class Files : public ::testing::Test {
   }
 
   // How many kilobytes the process's peak resident memory rises by while `read` runs, above
-  // what the process held before it (whatever earlier tests in the process took at their peak).
+  // what the process held before it (whatever earlier tests in the process took at their peak);
+  // nothing where it cannot be measured.
   template <class Read>
-  static long PeakGrowthKb(Read read) {
+  static std::optional<long> PeakGrowthKb(Read read) {
     const PeakMemory peak;
     read();
     return peak.GrowthKb();
@@ -128,7 +130,7 @@ TEST_F(Files, AHugeFileCostsOnlyTheItemsRead) {
   const std::string path = Write("crane\r\nslate\r\n");
   fs::resize_file(path, std::uintmax_t(1) << 30);
   std::string first, second;
-  const long growth = PeakGrowthKb([&] {
+  const std::optional<long> growth = PeakGrowthKb([&] {
     OpenFile(path, FileMode::kInput, 1);
     ReadFileItem(1, first);
     ReadFileItem(1, second);
@@ -137,49 +139,91 @@ TEST_F(Files, AHugeFileCostsOnlyTheItemsRead) {
   });
   EXPECT_EQ(first, "crane");
   EXPECT_EQ(second, "slate");
-  EXPECT_LT(growth, 64 * 1024) << "kilobytes more at the peak";
   EXPECT_TRUE(backend.errors.empty());
+  if (!growth) GTEST_SKIP() << PeakMemory::kNotMeasured;
+  EXPECT_LT(*growth, 64 * 1024) << "kilobytes more at the peak";
 }
 
-// An item has a limit of kMaxFileItemBytes: the item that passes it ends the program with 257
-// (out of memory), and only the bytes it keeps count (the blanks at the end of an unquoted item
-// are not kept; bytes skipped after a closing quote are not kept either).
-TEST_F(Files, ItemsUpToTheLimitAreReadAndALongerOneEndsTheProgramWith257) {
-  const std::size_t limit = kMaxFileItemBytes;
-  const std::string blanks(limit, ' ');
-  struct Case {
-    std::string name, bytes;
-    std::vector<std::size_t> sizes;  // of the items read
-    bool ends = false;               // the next item passes the limit
-  };
-  const std::vector<Case> cases = {
-      {"an item of the limit", std::string(limit, 'x') + "\r\nb", {limit, 1}},
-      {"one byte more", "a," + std::string(limit + 1, 'x') + ",b", {1}, true},
-      {"quoted, one byte more", "a,\"" + std::string(limit + 1, ',') + "\"", {1}, true},
-      {"quoted, the limit", "\"" + std::string(limit, ',') + "\"", {limit}},
-      {"blanks at its end are not kept", "a \t" + blanks + ",b", {1, 1}},
-      {"blanks inside it are", "a" + blanks + "b", {}, true},
-      {"skipped after the quote", "\"a\"" + blanks + "x,b", {1, 1}},
-  };
-  for (const Case& c : cases) {
-    RecordingBackend backend;
-    OpenFile(Write(c.bytes), FileMode::kInput, 1);
-    std::vector<std::size_t> sizes;
-    int ended = -1;
-    try {
-      while (!EndOfFile(1)) {
-        std::string item;
+// Reads every item of the file with ReadFileItemWithin (0: ReadFileItem) until the end test,
+// or until the program ends (its status in `ended`, else -1).
+struct ReadToEnd {
+  std::vector<std::size_t> sizes;  // of the items read
+  int ended = -1;
+  std::vector<int> fatal, errors;
+};
+ReadToEnd ReadSizes(const std::string& path, std::size_t limit) {
+  RecordingBackend backend;
+  ReadToEnd out;
+  OpenFile(path, FileMode::kInput, 1);
+  try {
+    while (!EndOfFile(1)) {
+      std::string item;
+      if (limit == 0) {
         ReadFileItem(1, item);
-        sizes.push_back(item.size());
+      } else {
+        ReadFileItemWithin(1, item, limit);
       }
-    } catch (const ProgramEnd& end) {
-      ended = end.status;
+      out.sizes.push_back(item.size());
     }
-    CloseFile(1);
-    EXPECT_EQ(sizes, c.sizes) << c.name;
-    EXPECT_EQ(ended, c.ends ? kErrorEndStatus : -1) << c.name;
-    EXPECT_EQ(backend.fatal, c.ends ? std::vector<int>{257} : std::vector<int>{}) << c.name;
-    EXPECT_TRUE(backend.errors.empty()) << c.name;
+  } catch (const ProgramEnd& end) {
+    out.ended = end.status;
+  }
+  CloseFile(1);
+  out.fatal = backend.fatal;
+  out.errors = backend.errors;
+  return out;
+}
+
+// An item has a limit: the item that passes it ends the program with 257 (out of memory), and
+// only the bytes it keeps count (the blanks at the end of an unquoted item are not kept; bytes
+// skipped after a closing quote are not kept either). With a small limit, and with one a little
+// over the reader's 64 KiB pieces, so that an item and a run of blanks cross from one to the next.
+TEST_F(Files, ItemsUpToTheLimitAreReadAndALongerOneEndsTheProgramWith257) {
+  for (const std::size_t limit : {std::size_t(8), (std::size_t(64) << 10) + 3}) {
+    const std::string blanks(limit, ' ');
+    struct Case {
+      std::string name, bytes;
+      std::vector<std::size_t> sizes;  // of the items read
+      bool ends = false;               // the next item passes the limit
+    };
+    const std::vector<Case> cases = {
+        {"an item of the limit", std::string(limit, 'x') + "\r\nb", {limit, 1}},
+        {"one byte more", "a," + std::string(limit + 1, 'x') + ",b", {1}, true},
+        {"quoted, one byte more", "a,\"" + std::string(limit + 1, ',') + "\"", {1}, true},
+        {"quoted, the limit", "\"" + std::string(limit, ',') + "\"", {limit}},
+        {"blanks at its end are not kept", "a \t" + blanks + ",b", {1, 1}},
+        {"blanks inside it are", "a" + blanks + "b", {}, true},
+        {"skipped after the quote", "\"a\"" + blanks + "x,b", {1, 1}},
+    };
+    for (const Case& c : cases) {
+      const ReadToEnd got = ReadSizes(Write(c.bytes), limit);
+      const std::string name = c.name + ", limit " + std::to_string(limit);
+      EXPECT_EQ(got.sizes, c.sizes) << name;
+      EXPECT_EQ(got.ended, c.ends ? kErrorEndStatus : -1) << name;
+      EXPECT_EQ(got.fatal, c.ends ? std::vector<int>{257} : std::vector<int>{}) << name;
+      EXPECT_TRUE(got.errors.empty()) << name;
+    }
+  }
+}
+
+// ReadFileItem's limit is kMaxFileItemBytes: an item of that many bytes is read, one of a byte
+// more ends the program. The items are runs of zero bytes in sparse files.
+TEST_F(Files, ReadFileItemReadsUpToKMaxFileItemBytes) {
+  const std::size_t limit = kMaxFileItemBytes;
+  for (const std::size_t size : {limit, limit + 1}) {
+    const std::string path = Write("");
+    fs::resize_file(path, size);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "\r\nb";
+    const ReadToEnd got = ReadSizes(path, 0);
+    if (size == limit) {
+      EXPECT_EQ(got.sizes, (std::vector<std::size_t>{limit, 1}));
+      EXPECT_EQ(got.ended, -1);
+    } else {
+      EXPECT_TRUE(got.sizes.empty());
+      EXPECT_EQ(got.ended, kErrorEndStatus);
+      EXPECT_EQ(got.fatal, std::vector<int>{257});
+    }
+    EXPECT_TRUE(got.errors.empty());
   }
 }
 
@@ -190,15 +234,16 @@ TEST_F(Files, AFileWithoutSeparatorsEndsAtTheLimitWithoutTakingTheMemory) {
   const std::string path = Write("");
   fs::resize_file(path, std::uintmax_t(256) << 20);
   std::string item = "kept";
-  const long growth = PeakGrowthKb([&] {
+  const std::optional<long> growth = PeakGrowthKb([&] {
     OpenFile(path, FileMode::kInput, 1);
     EXPECT_THROW(ReadFileItem(1, item), ProgramEnd);
   });
   EXPECT_EQ(backend.fatal, std::vector<int>{257});
   EXPECT_EQ(item, "kept");
+  if (!growth) GTEST_SKIP() << PeakMemory::kNotMeasured;
   if (PeakMemory::kBoundsHold) {
-    EXPECT_LT(growth, 2 * long(kMaxFileItemBytes >> 10)) << "kilobytes more at the peak";
-    EXPECT_GT(growth, long(kMaxFileItemBytes >> 10) / 2) << "kilobytes more at the peak";
+    EXPECT_LT(*growth, 2 * long(kMaxFileItemBytes >> 10)) << "kilobytes more at the peak";
+    EXPECT_GT(*growth, long(kMaxFileItemBytes >> 10) / 2) << "kilobytes more at the peak";
   }
 }
 

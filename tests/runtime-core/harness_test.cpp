@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
@@ -18,16 +17,50 @@ namespace {
 
 std::atomic<int> g_steps{0};
 
-// Waits, looking every millisecond, until the condition holds; false when it does not within
-// ten seconds of real time.
-template <typename Condition>
-bool WaitUntil(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Closing the window while a program works without waiting. The program counts its runtime
+// operations (GoesOn before each) and holds before operation number g_hold_at until the test has
+// closed the window, so that the close lands between two operations; then it counts each
+// operation that it begins after the close. The close ends the program at the first of them; one
+// that misses the close stops by itself a few operations later, so that the test ends either way
+// and sees how far it went.
+std::atomic<int> g_hold_at{0};  // 0: never holds
+std::atomic<int> g_operations{0};
+std::atomic<bool> g_held{false};
+std::atomic<bool> g_closed{false};
+std::atomic<int> g_after_close{0};
+constexpr int kMissedClose = 3;
+
+void ResetClose(int hold_at) {
+  g_hold_at = hold_at;
+  g_operations = 0;
+  g_held = false;
+  g_closed = false;
+  g_after_close = 0;
+}
+
+// Before each operation: false once the program has begun kMissedClose operations past the
+// close.
+bool GoesOn() {
+  if (++g_operations == g_hold_at) {
+    g_held = true;
+    while (!g_closed) std::this_thread::yield();
   }
-  return true;
+  return !g_closed || ++g_after_close <= kMissedClose;
+}
+
+// Runs `routine`, closes the window while it holds before its operation number `hold_at`, and
+// checks that the program ended at that operation.
+void ExpectTheCloseToEndItAt(void (*routine)(), int hold_at) {
+  ResetClose(hold_at);
+  headless::ProgramRun run(routine);
+  headless::WaitUntil([] { return g_held.load(); }, "the program to hold before its operation");
+  run.CloseWindow();
+  g_closed = true;
+  ASSERT_TRUE(run.WaitForEnd());
+  EXPECT_EQ(g_after_close, 1) << "operations begun after the window was closed, before operation "
+                              << hold_at;
+  EXPECT_EQ(run.ExitStatus(), 0);
+  EXPECT_TRUE(run.Errors().empty());
 }
 
 void WaitForKeyAndEnd() {
@@ -58,33 +91,35 @@ TEST(Harness, KeyFedBeforeTheWaitEndsIt) {
 
 void PollForever() {
   for (;;) {
+    if (!GoesOn()) return;
     NextKeyHit();
+    if (!GoesOn()) return;
     NextMouseEvent();
+    if (!GoesOn()) return;
     LimitFrameRate(60);
   }
 }
 
 void DelayForever() {
-  for (;;) Delay(1);
+  while (GoesOn()) Delay(1);
 }
 
 TEST(Harness, CloseWindowEndsLoopsAndWaits) {
-  for (void (*routine)() : {PollForever, DelayForever, WaitForKeyAndEnd}) {
-    headless::ProgramRun run(routine);
-    // The close comes inside the loop or wait: a delay that never polls is not idle to
-    // Settle, but its virtual clock shows it delaying.
-    if (routine == DelayForever) {
-      ASSERT_TRUE(WaitUntil([&run] { return run.Clock() >= 2; }));
-    } else {
-      ASSERT_TRUE(run.Settle());
-    }
-    run.CloseWindow();
-    ASSERT_TRUE(run.WaitForEnd());
-    EXPECT_EQ(run.ExitStatus(), 0);
-  }
+  // The close comes before each operation of the polling loop's second round, and in a delay.
+  for (const int hold_at : {4, 5, 6}) ExpectTheCloseToEndItAt(PollForever, hold_at);
+  ExpectTheCloseToEndItAt(DelayForever, 3);
+  // In the wait for a key.
+  ResetClose(0);
+  headless::ProgramRun run(WaitForKeyAndEnd);
+  ASSERT_TRUE(run.Settle());
+  run.CloseWindow();
+  ASSERT_TRUE(run.WaitForEnd());
+  EXPECT_EQ(g_steps, 1);
+  EXPECT_EQ(run.ExitStatus(), 0);
 }
 
 TEST(Harness, DestructorEndsAProgramThatNeverReturns) {
+  ResetClose(0);
   headless::ProgramRun run(PollForever);
   EXPECT_TRUE(run.Settle());
   run.TypeText("abc");
@@ -167,17 +202,17 @@ TEST(Harness, ErrorsThatEndTheProgramAreShownAsFatal) {
   }
 }
 
-std::atomic<bool> g_stop{false};
-
 // Prints, draws and copies without ever waiting or polling.
 void DrawsWithoutWaiting() {
   SetScreen(NewImage(600, 400, 32));
   const ImageHandle other = NewImage(600, 400, 32);
-  const std::string text(1 << 20, 'x');
-  g_steps = 1;
-  while (!g_stop) {
+  const std::string text(1 << 12, 'x');
+  for (;;) {
+    if (!GoesOn()) return;
     PrintText(text, true);
+    if (!GoesOn()) return;
     DrawLine(0, 0, 599, 399, 0xFF0000FF, LineShape::kFilledBox);
+    if (!GoesOn()) return;
     PutImage(0, 0, 599, 399, other, kScreen);
   }
 }
@@ -185,28 +220,20 @@ void DrawsWithoutWaiting() {
 // Takes a text apart character by character, as a message is split into lines, forever.
 void SplitsTextWithoutWaiting() {
   const RuntimeString text(1 << 16, 'w');
-  g_steps = 1;
-  while (!g_stop) {
+  for (;;) {
     RuntimeString line;
-    for (std::int32_t p = 1; p <= 1 << 16 && !g_stop; ++p) {
-      line = ConcatStrings(line, Substring(text, p, 1));
+    for (std::int32_t p = 1; p <= 1 << 16; ++p) {
+      if (!GoesOn()) return;
+      const RuntimeString next = Substring(text, p, 1);
+      if (!GoesOn()) return;
+      line = ConcatStrings(line, next);
     }
   }
 }
 
 TEST(Harness, ClosingTheWindowEndsAProgramThatNeverWaits) {
-  for (void (*routine)() : {DrawsWithoutWaiting, SplitsTextWithoutWaiting}) {
-    g_steps = 0;
-    g_stop = false;
-    headless::ProgramRun run(routine);
-    ASSERT_TRUE(WaitUntil([] { return g_steps == 1; })) << "the program did not start its work";
-    run.CloseWindow();
-    const bool ended = run.WaitForEnd();
-    g_stop = true;  // lets a program that missed the request finish
-    EXPECT_TRUE(ended) << "the program went on after the window was closed";
-    EXPECT_EQ(run.ExitStatus(), 0);
-    EXPECT_TRUE(run.Errors().empty());
-  }
+  for (const int hold_at : {4, 5, 6}) ExpectTheCloseToEndItAt(DrawsWithoutWaiting, hold_at);
+  for (const int hold_at : {3, 4}) ExpectTheCloseToEndItAt(SplitsTextWithoutWaiting, hold_at);
 }
 
 void EndsWithEndProgram() {

@@ -1,18 +1,17 @@
 #include "tests/support/peak_memory.h"
 
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-long PeakKb() {
+std::optional<long> PeakKb() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   }
-  throw std::runtime_error("no VmHWM in /proc/self/status");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -21,10 +20,11 @@ PeakMemory::PeakMemory() {
   std::ofstream clear("/proc/self/clear_refs");
   clear << "5";
   clear.close();
-  if (!clear) {
-    throw std::runtime_error("cannot reset the peak memory through /proc/self/clear_refs");
-  }
-  start_kb_ = PeakKb();
+  if (clear) start_kb_ = PeakKb();
 }
 
-long PeakMemory::GrowthKb() const { return PeakKb() - start_kb_; }
+std::optional<long> PeakMemory::GrowthKb() const {
+  const std::optional<long> now = PeakKb();
+  if (!start_kb_ || !now) return std::nullopt;
+  return *now - *start_kb_;
+}

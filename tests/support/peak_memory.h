@@ -2,6 +2,8 @@
 // hold whatever ran before it in the process.
 #pragma once
 
+#include <optional>
+
 class PeakMemory {
  public:
   // Whether a bound on the peak holds here: AddressSanitizer's allocator keeps freed blocks
@@ -12,13 +14,18 @@ class PeakMemory {
 #else
   static constexpr bool kBoundsHold = true;
 #endif
+  // Why a test skips its bound where GrowthKb gives nothing.
+  static constexpr const char* kNotMeasured =
+      "the peak memory cannot be measured here: /proc/self/clear_refs cannot be written (or "
+      "/proc/self/status holds no VmHWM)";
 
-  // Resets the process's peak resident memory (VmHWM) to what it holds now (through
-  // /proc/self/clear_refs; throws std::runtime_error when the system does not allow it).
+  // Resets the process's peak resident memory (VmHWM) to what it holds now, through
+  // /proc/self/clear_refs, where the system lets the process write it.
   PeakMemory();
-  // How many kilobytes the peak has risen above what the process held at the reset.
-  long GrowthKb() const;
+  // How many kilobytes the peak has risen above what the process held at the reset; nothing
+  // where the peak could not be reset or read.
+  std::optional<long> GrowthKb() const;
 
  private:
-  long start_kb_;
+  std::optional<long> start_kb_;
 };

@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -176,7 +174,7 @@ class DialogTest : public ::testing::Test {
       g_dialog = std::move(config);
     }
     run_ = std::make_unique<headless::ProgramRun>(&DialogMain);
-    ASSERT_TRUE(run_->Settle(120));
+    ASSERT_TRUE(run_->Settle());
   }
 
   // Opens a dialog ("m" message box, "a" input box) and waits until it is shown.
@@ -295,8 +293,7 @@ TEST_F(DialogTest, AMessageOfThousandsOfRowsOpensTallerThanTheScreen) {
   config.message = std::string(60000, 'w');
   Start(std::move(config));
   run_->TypeKey('m');
-  // Splitting and drawing a thousand rows takes a while under the thread sanitizer.
-  ASSERT_TRUE(run_->Settle(120));
+  ASSERT_TRUE(run_->Settle());
   EXPECT_EQ(g_opened.load(), 1);
   EXPECT_FALSE(run_->Ended());
   EXPECT_TRUE(run_->Errors().empty());
@@ -599,11 +596,7 @@ TEST_F(DialogTest, ABoxAtRestSendsNoFrames) {
   const int presents = run_->PresentCount();
   // A second of the box's clock: some 400 passes.
   const double until = run_->Clock() + 1.0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (run_->Clock() < until && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_GE(run_->Clock(), until) << "the box's loop did not run on";
+  headless::WaitUntil([&] { return run_->Clock() >= until; }, "the box's loop to run on");
   EXPECT_EQ(run_->PresentCount(), presents);
   Drag({460, 321}, {500, 351});
   EXPECT_EQ(Box(), (Point{400, 346}));
@@ -655,7 +648,7 @@ void EventLoopMain() {
 TEST_F(DialogTest, TheClosingClickReachesNoControl) {
   SetButtonAction(&OpenMessageFromButton);
   run_ = std::make_unique<headless::ProgramRun>(&EventLoopMain);
-  ASSERT_TRUE(run_->Settle(240));
+  ASSERT_TRUE(run_->Settle());
 
   PressAt(60, 40);
   Release();

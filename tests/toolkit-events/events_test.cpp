@@ -12,12 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -174,7 +172,7 @@ class EventLoop : public testing::Test {
     release_needs_both = false;
     run_ = std::make_unique<headless::ProgramRun>(TestMain);
     current_run = run_.get();
-    ASSERT_TRUE(run_->Settle(120));  // the font loads at every height first
+    ASSERT_TRUE(run_->Settle());  // the font loads at every height first
     if (!s.wait_first) WaitForFrames(1);
   }
 
@@ -188,11 +186,7 @@ class EventLoop : public testing::Test {
   // Waits until the picture has had at least n more per-frame calls.
   void WaitForFrames(int n) {
     const int start = Frames();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Frames() < start + n && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_GE(Frames(), start + n);
+    headless::WaitUntil([&] { return Frames() >= start + n; }, "the picture's per-frame calls");
   }
 
   int Frames() {

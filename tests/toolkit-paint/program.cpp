@@ -22,7 +22,7 @@ std::unique_ptr<headless::ProgramRun> StartProgram(std::function<void()> script)
 
 std::unique_ptr<headless::ProgramRun> RunProgram(std::function<void()> script) {
   auto run = StartProgram(std::move(script));
-  EXPECT_TRUE(run->WaitForEnd(240)) << "the program did not end within 240 s";
+  EXPECT_TRUE(run->WaitForEnd());
   return run;
 }
 

@@ -85,7 +85,7 @@ TEST(OpenWindow, FontThatDoesNotLoadEndsTheProgramAfterTwoKeys) {
     OpenWindow(WindowWidth, WindowHeight, WindowTitle, "no such font file 7f3a.ttf");
     returned = true;
   });
-  ASSERT_TRUE(run->Settle(240));
+  ASSERT_TRUE(run->Settle());
   ASSERT_FALSE(run->Ended());
 
   // The message for height 6 in the built-in font, white on the window background, top left.
@@ -108,7 +108,7 @@ TEST(OpenWindow, FontThatDoesNotLoadEndsTheProgramAfterTwoKeys) {
 
   // First key: the runtime's end of program asks for one more.
   run->TypeKey(' ');
-  ASSERT_TRUE(run->Settle(30));
+  ASSERT_TRUE(run->Settle());
   EXPECT_FALSE(run->Ended());
   const ImageSnapshot asking = run->Screen();
   bool bottom_row_text = false;
@@ -118,7 +118,7 @@ TEST(OpenWindow, FontThatDoesNotLoadEndsTheProgramAfterTwoKeys) {
   EXPECT_TRUE(bottom_row_text);
 
   run->TypeKey(' ');
-  ASSERT_TRUE(run->WaitForEnd(30));
+  ASSERT_TRUE(run->WaitForEnd());
   EXPECT_FALSE(returned);
   EXPECT_LE(FontBySize(6), 0);
   EXPECT_EQ(FontBySize(7), 0);  // the heights after the failing one are never tried

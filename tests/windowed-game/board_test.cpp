@@ -54,7 +54,7 @@ class Board : public ::testing::Test {
     run_ = std::make_unique<headless::ProgramRun>(PlayWindowedGame);
     ASSERT_TRUE(run_->Settle());
     run_->TypeKey('x');
-    ASSERT_TRUE(run_->Settle(60));
+    ASSERT_TRUE(run_->Settle());
     screen_ = run_->Screen();
   }
 

@@ -97,7 +97,7 @@ class WindowedGame : public ::testing::Test {
     run_ = std::make_unique<headless::ProgramRun>(PlayWindowedGame);
     ASSERT_TRUE(run_->Settle());
     run_->TypeKey(key);
-    ASSERT_TRUE(run_->Settle(60));
+    ASSERT_TRUE(run_->Settle());
   }
   headless::ProgramRun& run() { return *run_; }
 
@@ -340,7 +340,7 @@ TEST_F(WindowedGame, TheWordListHoldsUpTo3146Words) {
     run().AnswerErrorDialog(false);
     ASSERT_TRUE(run().Settle());
     run().TypeKey('x');
-    ASSERT_TRUE(run().Settle(60));
+    ASSERT_TRUE(run().Settle());
 
     EXPECT_EQ(WordCount, count);
     std::vector<int> errors;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -47,7 +48,8 @@ struct Loaded {
   std::vector<RuntimeString> words;  // every element of the array
   std::vector<int> errors;           // dialog and fatal errors
   int exit_status = 0;
-  long peak_growth_kb = 0;  // how far the process's peak memory rose while loading
+  // How far the process's peak memory rose while loading; nothing where it cannot be measured.
+  std::optional<long> peak_growth_kb;
 };
 
 Loaded Load(std::int32_t capacity, std::size_t limit = 0) {
@@ -188,6 +190,7 @@ TEST(WordListTest, TheGamesLimitBoundsThePeakMemory) {
       {"items just under the item limit", Parts(8, {kMaxFileItemBytes - 1, "\r\n"}), 1, 0,
        {257}},
   };
+  bool measured = true;
   for (const Case& c : cases) {
     WorkDir dir;
     WriteSparse(c.parts);
@@ -195,13 +198,16 @@ TEST(WordListTest, TheGamesLimitBoundsThePeakMemory) {
     EXPECT_EQ(got.count, c.count) << c.name;
     EXPECT_EQ(got.words.front().size(), c.first_size) << c.name;
     EXPECT_EQ(got.errors, c.errors) << c.name;
-    if (PeakMemory::kBoundsHold) {
+    measured = measured && got.peak_growth_kb.has_value();
+    if (got.peak_growth_kb && PeakMemory::kBoundsHold) {
       // The words kept and the item being read, with 16 MiB for the program thread, the file's
       // buffer and the allocator.
       const std::size_t bound = kMaxWordListBytes + kMaxFileItemBytes + (std::size_t(16) << 20);
-      EXPECT_LT(got.peak_growth_kb, long(bound >> 10)) << c.name << ": kilobytes more at the peak";
+      EXPECT_LT(*got.peak_growth_kb, long(bound >> 10))
+          << c.name << ": kilobytes more at the peak";
     }
   }
+  if (!measured) GTEST_SKIP() << PeakMemory::kNotMeasured;
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
