@@ -49,6 +49,9 @@ struct WindowState {
   Clock::duration refresh = std::chrono::microseconds(16667);
   Clock::time_point last_show{};
   bool frame_waiting = false;  // a frame in the mailbox waits for its time
+  // The window's events asked for the whole picture again (exposed, resized): shown once,
+  // after all the events that have come.
+  bool show_all = false;
   // A dialog over the frame: the picture with the dialog drawn on it, and its buttons.
   bool dialog_open = false;
   bool dialog_question = false;  // Yes and No; otherwise OK alone
@@ -321,13 +324,13 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
       CloseWindow();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      ShowAll();
+      window.show_all = true;
       break;
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // Made larger or smaller from outside: back to the screen's size.
       KeepSize();
-      ShowAll();
+      window.show_all = true;
       break;
     default:
       break;
@@ -457,6 +460,7 @@ void RunStartThreadLoop() {
     } while (!WindowGone() && !WindowDestroyed() && SDL_PollEvent(&event) != 0);
     if (WindowGone()) return;
     if (WindowDestroyed()) return LoseWindow();
+    if (std::exchange(window.show_all, false)) ShowAll();
   }
 }
 
