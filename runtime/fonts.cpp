@@ -493,6 +493,12 @@ std::int32_t DrawChar(Image& image, Font& font, std::int32_t x, std::int32_t y, 
   return advance;
 }
 
+void PrepareSystemFonts() {
+  FontStore& store = Store();
+  if (store.fontconfig_started) return;
+  store.fontconfig_started = FcInit() == FcTrue;
+}
+
 void ResetFonts() {
   FontStore& store = Store();
   store.loaded.clear();

@@ -50,7 +50,7 @@ struct WindowState {
   Clock::time_point last_show{};
   bool frame_waiting = false;  // a frame in the mailbox waits for its time
   // The window's events asked for the whole picture again (exposed, resized): shown once,
-  // after all the events that have come.
+  // after all the events that have come, or with the frame on its way.
   bool show_all = false;
   // A dialog over the frame: the picture with the dialog drawn on it, and its buttons.
   bool dialog_open = false;
@@ -154,8 +154,8 @@ void ShowFrame(std::shared_ptr<const Frame> frame, ScreenArea changed) {
       !window.shown || frame->width != window.shown->width || frame->height != window.shown->height;
   window.shown = std::move(frame);
   window.last_show = Clock::now();
-  if (resized) {
-    KeepSize();
+  if (resized) KeepSize();
+  if (resized || std::exchange(window.show_all, false)) {
     ShowAll();
   } else {
     ShowArea(changed);
@@ -460,7 +460,17 @@ void RunStartThreadLoop() {
     } while (!WindowGone() && !WindowDestroyed() && SDL_PollEvent(&event) != 0);
     if (WindowGone()) return;
     if (WindowDestroyed()) return LoseWindow();
-    if (std::exchange(window.show_all, false)) ShowAll();
+    if (window.show_all) {
+      bool frame_coming = false;
+      {
+        std::lock_guard lock(mailbox.mutex);
+        frame_coming = mailbox.frame_pending;
+      }
+      if (!frame_coming) {
+        window.show_all = false;
+        ShowAll();
+      }
+    }
   }
 }
 
