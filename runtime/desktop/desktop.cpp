@@ -469,6 +469,10 @@ void RunStartThreadLoop() {
       if (!frame_coming) {
         window.show_all = false;
         ShowAll();
+      } else {
+        // A resize lets SDL's window surface go: the new one is made now, while the frame is
+        // on its way, not when it is shown.
+        SDL_GetWindowSurface(window.sdl);
       }
     }
   }
