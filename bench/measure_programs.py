@@ -8,7 +8,8 @@ Run it with /usr/bin/python3: it speaks X through python3-xlib (Debian's package
   read from the window through GetImage); for the SDL2 floor program (bench-floor) its one
   frame, filled with a single colour. The programs' figures are compared with the floor's.
 - board latency: from the key that leaves the windowed game's rules screen to the whole board
-  in the window (the "Check Guess" button, the last control painted, is there).
+  in the window: the last letter tile, and the "Check Guess" button, the last control painted,
+  with its caption.
 - typing latency: from a letter key to that letter in gui-zintra's focused first guess box.
   Five letters a run, one after another into cells 1 to 5, each after a pause of random
   length (0.1 to 0.2 s, several frames of the event loop's 60 Hz schedule) from the letter
@@ -64,6 +65,8 @@ FLOOR_KEY_FILL = (0xA0, 0x60, 0x20)   # the floor's other colour, after each key
 FLOOR_PROBES = ((0, 0), (1199, 0), (600, 340), (0, 679), (1199, 679))
 BUTTON_FILL = (224, 224, 224)    # the "Check Guess" button, colour code 888
 BUTTON_PROBE = (500, 100)        # inside the button, away from its caption
+CAPTION_BOX = (380, 318, 200, 36)  # x, y, width, height: around the button's black caption
+LAST_TILE = (1125, 615)          # inside the last letter tile, away from its letter
 CURSOR_BAR = (136, 136, 136)
 CELL_X, CELL_SPAN = 24, 29       # the first guess box: where its cells start, their width
 LETTER_BAND = (45, 85)           # rows of the box that its letters cover
@@ -291,6 +294,15 @@ def start_to_rules_screen(run, title):
     return 1000.0 * (shown - run.started)
 
 
+def board_shown(run):
+    """The last tile (of the button's colour too), the button and its black caption are in the
+    window."""
+    if run.pixel(*LAST_TILE) != BUTTON_FILL or run.pixel(*BUTTON_PROBE) != BUTTON_FILL:
+        return False
+    data = run.image(*CAPTION_BOX)
+    return data is not None and any(data[i:i + 3] == b"\0\0\0" for i in range(0, len(data), 4))
+
+
 def letter_cell(cell):
     """The box (x, y, width, height) inside a cell of the first guess box that its letter
     covers, without the cursor bar's columns."""
@@ -331,7 +343,7 @@ def gui_run(program, data_dir, measure_idle):
         time.sleep(0.2)
         start = time.monotonic()
         run.key("space")
-        shown = run.wait_until(lambda: run.pixel(*BUTTON_PROBE) == BUTTON_FILL, "board")
+        shown = run.wait_until(lambda: board_shown(run), "board")
         result["board_ms"] = 1000.0 * (shown - start)
 
         # The first guess box takes the focus: its cursor bar stands in cell 1.

@@ -39,9 +39,11 @@ DisplayState g_display;
 // at a time, and no frame's pixels are allocated afresh while frames go round. A frame comes
 // back here (on whichever thread drops it last) only when nobody holds it any more: the window
 // may hold one frame and have another waiting, and the presentation holds the last one it
-// presented. The pool is never destroyed, as frames may come back while the process ends.
+// presented. Every frame that comes back is kept, so there are never more frames than were in
+// use at once; after a change of the screen's size each of them takes one whole copy, at its
+// next use, not one a presentation. The pool is never destroyed, as frames may come back while
+// the process ends.
 struct FramePool {
-  static constexpr std::size_t kKept = 2;
   std::mutex mutex;
   std::vector<std::unique_ptr<Frame>> free;
 };
@@ -55,7 +57,7 @@ void ReturnFrame(const Frame* frame) {
   std::unique_ptr<Frame> owned(const_cast<Frame*>(frame));
   FramePool& pool = Pool();
   std::lock_guard lock(pool.mutex);
-  if (pool.free.size() < FramePool::kKept) pool.free.push_back(std::move(owned));
+  pool.free.push_back(std::move(owned));
 }
 
 // The kept frame closest to the screen now (the newest), or a new one.

@@ -4,6 +4,10 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+#include FT_BITMAP_H
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -27,11 +31,21 @@
 
 namespace graphics {
 
-// A font file's bytes, read once and shared by every face made from it, and the faces of it
-// (by index) that have been found to draw text, at any height.
-struct FontFile {
-  std::vector<FT_Byte> bytes;
-  std::set<int> drawing_faces;
+// One face of a font file, parsed once and shared by every font loaded from it, at any height:
+// each font has a size of its own on it (FT_Size), activated before it loads a glyph. What is
+// learnt about the face's glyphs at one height holds at all heights of a scalable face.
+struct FontFace {
+  std::vector<FT_Byte> bytes;  // the file, which FreeType reads the face from
+  FT_Face face = nullptr;
+  std::optional<bool> maps_letters;
+  bool shapes_found = false;  // scalable: the glyphs were found to have shapes
+
+  FontFace() = default;
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+  ~FontFace() {
+    if (face != nullptr) FT_Done_Face(face);
+  }
 };
 
 struct Font {
@@ -40,8 +54,8 @@ struct Font {
   std::int32_t cell_width = kBuiltinGlyphWidth;
   bool monospace = true;
   // TrueType fonts only:
-  std::shared_ptr<FontFile> file;
-  FT_Face face = nullptr;
+  std::shared_ptr<FontFace> face;
+  FT_Size size = nullptr;     // this font's size on the shared face
   std::int32_t baseline = 0;  // rows from the cell's top to the baseline
   std::array<std::unique_ptr<Glyph>, 256> glyphs;  // rendered on first use
 
@@ -49,7 +63,12 @@ struct Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
   ~Font() {
-    if (face != nullptr) FT_Done_Face(face);
+    if (size != nullptr) FT_Done_Size(size);  // before the face, which the member lets go
+  }
+  // Makes this font's size the face's current one, for loading glyphs.
+  FT_Face Active() const {
+    FT_Activate_Size(size);
+    return face->face;
   }
 };
 
@@ -64,7 +83,8 @@ struct FontStore {
   Font builtin;
   FT_Library library = nullptr;
   std::vector<std::unique_ptr<Font>> loaded;  // handle 32 + index
-  std::map<std::string, std::weak_ptr<FontFile>> files;
+  // The faces in use, by the file they were read from (as it was then) and their index in it.
+  std::map<std::string, std::weak_ptr<FontFace>> faces;
 
   FontStore() { builtin.builtin = true; }
   FontStore(const FontStore&) = delete;
@@ -164,46 +184,79 @@ std::optional<FontPath> FindFontFile(const std::string& name) {
   return SystemFont(name);
 }
 
-// The font file, read once and shared by every face made from it.
-std::shared_ptr<FontFile> ReadFontFile(const std::string& path) {
+// The face at `index` of the font file, parsed once and shared while any font uses it: a file
+// that has changed since (its size or time of change) is read again. nullptr when the file cannot
+// be read or FreeType cannot open it.
+std::shared_ptr<FontFace> OpenFace(const std::string& path, int index) {
   FontStore& store = Store();
-  std::error_code error;
-  std::string key = std::filesystem::weakly_canonical(path, error).string();
-  if (error) key = path;
-  if (auto cached = store.files[key].lock()) return cached;
-  std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size == 0 || size > kMaxFontFileBytes) return nullptr;
-  auto font_file = std::make_shared<FontFile>();
-  font_file->bytes.resize(std::size_t(size));
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(font_file->bytes.data()), std::streamsize(size))) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  const std::uintmax_t size = std::uintmax_t(info.st_size);
+  if (size == 0 || size > kMaxFontFileBytes) return nullptr;
+  const std::string key = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+                          std::to_string(size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+                          std::to_string(info.st_mtim.tv_nsec) + "#" + std::to_string(index);
+  if (auto cached = store.faces[key].lock()) return cached;
+  if (store.library == nullptr && FT_Init_FreeType(&store.library) != 0) {
+    store.library = nullptr;
     return nullptr;
   }
-  store.files[key] = font_file;
-  return font_file;
+  auto face = std::make_shared<FontFace>();
+  face->bytes.resize(std::size_t(size));
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(face->bytes.data()), std::streamsize(size))) {
+    return nullptr;
+  }
+  if (FT_New_Memory_Face(store.library, face->bytes.data(), FT_Long(face->bytes.size()), index,
+                         &face->face) != 0) {
+    face->face = nullptr;
+    return nullptr;
+  }
+  store.faces[key] = face;
+  return face;
 }
 
-// Renders one byte's glyph; false when FreeType cannot (the glyph then stays empty, perhaps
-// with its advance).
-bool RenderGlyph(Font& font, std::uint8_t byte, Glyph& glyph) {
-  FT_Face face = font.face;
-  FT_UInt index = FT_Get_Char_Index(face, FT_ULong(kCodePage437[byte]));
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return false;
-  FT_GlyphSlot slot = face->glyph;
-  glyph.advance = std::int32_t((slot->advance.x + 32) >> 6);
-  if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-      FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
-    return false;
-  }
-  const FT_Bitmap& bitmap = slot->bitmap;
-  glyph.width = std::int32_t(bitmap.width);
-  glyph.rows = std::int32_t(bitmap.rows);
-  glyph.left = slot->bitmap_left;
-  glyph.top = font.baseline - slot->bitmap_top;
+// What of a glyph is kept, in whole pixels from the pen position on the baseline (y upwards):
+// from one cell height left of the pen to two right of it, in the cell's rows, the only rows
+// that text is drawn in. An ordinary glyph lies well inside those columns. FreeType renders a
+// glyph whole when its outline stays within one cell height above and below the cell as well;
+// one that reaches further is rendered only within the kept box. Either way one glyph costs at
+// most 9 h x h bytes at height h while it is rendered and 3 h x h kept, whatever size the font
+// gives its outlines.
+struct GlyphBox {
+  FT_Pos x_min, y_min, x_max, y_max;
+};
+
+GlyphBox KeptBox(const Font& font) {
+  const FT_Pos h = font.height, baseline = font.baseline;
+  return GlyphBox{-h, baseline - h, 2 * h, baseline};
+}
+
+GlyphBox WholeRenderBox(const Font& font) {
+  const FT_Pos h = font.height, baseline = font.baseline;
+  return GlyphBox{-h, baseline - 2 * h, 2 * h, baseline + h};
+}
+
+// Copies an 8-bit view of a rendered bitmap, whose top-left pixel is at (left, top) from the
+// pen position (top upwards), into the glyph, within the kept box.
+void KeepBitmap(const Font& font, const FT_Bitmap& bitmap, FT_Pos left, FT_Pos top,
+                Glyph& glyph) {
+  const GlyphBox keep = KeptBox(font);
+  const FT_Pos width = FT_Pos(bitmap.width), rows = FT_Pos(bitmap.rows);
+  // Bitmap columns c0..c1 - 1 and rows r0..r1 - 1 lie in the box.
+  const FT_Pos c0 = std::max<FT_Pos>(0, keep.x_min - left);
+  const FT_Pos c1 = std::min<FT_Pos>(width, keep.x_max - left);
+  const FT_Pos r0 = std::max<FT_Pos>(0, top - keep.y_max);
+  const FT_Pos r1 = std::min<FT_Pos>(rows, top - keep.y_min);
+  glyph.width = std::int32_t(std::max<FT_Pos>(0, c1 - c0));
+  glyph.rows = std::int32_t(std::max<FT_Pos>(0, r1 - r0));
+  glyph.left = std::int32_t(left + c0);
+  glyph.top = std::int32_t(font.baseline - (top - r0));
   glyph.coverage.assign(std::size_t(glyph.width) * std::size_t(glyph.rows), 0);
   for (std::int32_t r = 0; r < glyph.rows; ++r) {
-    const unsigned char* row = bitmap.buffer + std::ptrdiff_t(r) * bitmap.pitch;
-    for (std::int32_t c = 0; c < glyph.width; ++c) {
+    const unsigned char* row = bitmap.buffer + std::ptrdiff_t(r0 + r) * bitmap.pitch;
+    for (std::int32_t i = 0; i < glyph.width; ++i) {
+      const FT_Pos c = c0 + i;
       std::uint8_t v = 0;
       if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
         v = (row[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
@@ -211,9 +264,60 @@ bool RenderGlyph(Font& font, std::uint8_t byte, Glyph& glyph) {
         v = bitmap.num_grays == 256 ? row[c]
                                     : std::uint8_t(row[c] * 255 / std::max(1, bitmap.num_grays - 1));
       }
-      glyph.coverage[std::size_t(r) * std::size_t(glyph.width) + std::size_t(c)] = v;
+      glyph.coverage[std::size_t(r) * std::size_t(glyph.width) + std::size_t(i)] = v;
     }
   }
+}
+
+// Renders the part of an outline that lies in the kept box, into a bitmap of that part's size
+// only (FreeType would make one of the whole outline's size first, however large).
+bool RenderKeptPart(const Font& font, FT_Outline& outline, const FT_BBox& box, Glyph& glyph) {
+  const GlyphBox keep = KeptBox(font);
+  const FT_Pos x0 = std::max<FT_Pos>(keep.x_min, box.xMin >> 6);
+  const FT_Pos x1 = std::min<FT_Pos>(keep.x_max, (box.xMax + 63) >> 6);
+  const FT_Pos y0 = std::max<FT_Pos>(keep.y_min, box.yMin >> 6);
+  const FT_Pos y1 = std::min<FT_Pos>(keep.y_max, (box.yMax + 63) >> 6);
+  std::vector<unsigned char> pixels;
+  FT_Bitmap bitmap;
+  FT_Bitmap_Init(&bitmap);
+  if (x0 < x1 && y0 < y1) {
+    pixels.assign(std::size_t(x1 - x0) * std::size_t(y1 - y0), 0);
+    bitmap.width = unsigned(x1 - x0);
+    bitmap.rows = unsigned(y1 - y0);
+    bitmap.pitch = int(x1 - x0);
+    bitmap.buffer = pixels.data();
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    bitmap.num_grays = 256;
+    // The bitmap's bottom-left corner is the pixel (x0, y0); FreeType clips to the bitmap.
+    FT_Outline_Translate(&outline, -x0 * 64, -y0 * 64);
+    if (FT_Outline_Get_Bitmap(Store().library, &outline, &bitmap) != 0) return false;
+  }
+  KeepBitmap(font, bitmap, x0, y1, glyph);
+  return true;
+}
+
+// Renders one byte's glyph; false when FreeType cannot (the glyph then stays empty, perhaps
+// with its advance). An outline that reaches outside the kept box is rendered within it only.
+bool RenderGlyph(Font& font, std::uint8_t byte, Glyph& glyph) {
+  FT_Face face = font.Active();
+  FT_UInt index = FT_Get_Char_Index(face, FT_ULong(kCodePage437[byte]));
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return false;
+  FT_GlyphSlot slot = face->glyph;
+  glyph.advance = std::int32_t((slot->advance.x + 32) >> 6);
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const GlyphBox whole = WholeRenderBox(font);
+    if (box.xMin < whole.x_min * 64 || box.xMax > whole.x_max * 64 ||
+        box.yMin < whole.y_min * 64 || box.yMax > whole.y_max * 64) {
+      return RenderKeptPart(font, slot->outline, box, glyph);
+    }
+  }
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+      FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+    return false;
+  }
+  KeepBitmap(font, slot->bitmap, slot->bitmap_left, slot->bitmap_top, glyph);
   return true;
 }
 
@@ -260,12 +364,14 @@ bool MapsLetters(FT_Face face) {
 // and every glyph then loads without an error as an empty shape, so all text would be blank.
 // So the glyphs must have shapes (looked at once for a scalable face, at its first height, as
 // its shapes do not depend on the height), and "W", whose advance sizes a cell, must render.
-bool DrawsText(Font& font, int face_index) {
-  if (!MapsLetters(font.face)) return false;
-  const bool scalable = FT_IS_SCALABLE(font.face);
-  if (!scalable || font.file->drawing_faces.count(face_index) == 0) {
-    if (!GlyphsHaveShapes(font.face)) return false;
-    if (scalable) font.file->drawing_faces.insert(face_index);
+bool DrawsText(Font& font) {
+  FontFace& face = *font.face;
+  if (!face.maps_letters) face.maps_letters = MapsLetters(face.face);
+  if (!*face.maps_letters) return false;
+  const bool scalable = FT_IS_SCALABLE(face.face);
+  if (!scalable || !face.shapes_found) {
+    if (!GlyphsHaveShapes(font.Active())) return false;
+    if (scalable) face.shapes_found = true;
   }
   std::unique_ptr<Glyph>& w = font.glyphs['W'];
   w = std::make_unique<Glyph>();
@@ -274,7 +380,7 @@ bool DrawsText(Font& font, int face_index) {
 
 // Sizes the face so that its ascender-to-descender span is `height` pixels.
 bool SizeFace(Font& font, std::int32_t height) {
-  FT_Face face = font.face;
+  FT_Face face = font.Active();
   if (FT_IS_SCALABLE(face)) {
     const double units = face->units_per_EM > 0 ? face->units_per_EM : 2048;
     double span = double(face->ascender) - double(face->descender);
@@ -387,10 +493,16 @@ std::int32_t DrawChar(Image& image, Font& font, std::int32_t x, std::int32_t y, 
   return advance;
 }
 
+void PrepareSystemFonts() {
+  FontStore& store = Store();
+  if (store.fontconfig_started) return;
+  store.fontconfig_started = FcInit() == FcTrue;
+}
+
 void ResetFonts() {
   FontStore& store = Store();
   store.loaded.clear();
-  store.files.clear();
+  store.faces.clear();
 }
 
 }  // namespace graphics
@@ -414,26 +526,21 @@ FontHandle LoadFont(const RuntimeString& file_name, std::int32_t height,
   try {
     std::optional<graphics::FontPath> found = graphics::FindFontFile(file_name);
     if (!found) return kNoFont;
-    std::shared_ptr<graphics::FontFile> file = graphics::ReadFontFile(found->path);
-    if (!file) return kNoFont;
-    graphics::FontStore& store = graphics::Store();
-    if (store.library == nullptr && FT_Init_FreeType(&store.library) != 0) {
-      store.library = nullptr;
-      return kNoFont;
-    }
+    std::shared_ptr<graphics::FontFace> face = graphics::OpenFace(found->path, found->index);
+    if (!face) return kNoFont;
     auto font = std::make_unique<Font>();
-    font->file = file;
-    if (FT_New_Memory_Face(store.library, file->bytes.data(), FT_Long(file->bytes.size()),
-                           found->index, &font->face) != 0) {
-      font->face = nullptr;
+    font->face = face;
+    if (FT_New_Size(face->face, &font->size) != 0) {
+      font->size = nullptr;
       return kNoFont;
     }
     font->height = height;
-    if (!graphics::SizeFace(*font, height) || !graphics::DrawsText(*font, found->index)) {
+    if (!graphics::SizeFace(*font, height) || !graphics::DrawsText(*font)) {
       return kNoFont;
     }
     font->monospace = graphics::HasOption(options, "MONOSPACE");
     font->cell_width = std::max(1, graphics::GlyphOf(*font, 'W').advance);
+    graphics::FontStore& store = graphics::Store();
     store.loaded.push_back(std::move(font));
     return graphics::kFirstLoadedFont + FontHandle(store.loaded.size() - 1);
   } catch (const std::bad_alloc&) {

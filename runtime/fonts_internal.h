@@ -32,5 +32,8 @@ std::int32_t TextWidth(Font& font, std::string_view text);
 std::int32_t DrawChar(Image& image, Font& font, std::int32_t x, std::int32_t y, std::uint8_t byte,
                       ArgbColor foreground, ArgbColor background, bool fill);
 void ResetFonts();
+// Reads the system's font configuration, once: a program that waits for its first key does this
+// meanwhile, so that its first font looked up by family does not have to.
+void PrepareSystemFonts();
 
 }  // namespace graphics

@@ -10,6 +10,7 @@
 #include "runtime/backend.h"
 #include "runtime/display_internal.h"
 #include "runtime/errors.h"
+#include "runtime/fonts_internal.h"
 #include "runtime/images.h"
 #include "runtime/input_internal.h"
 
@@ -159,6 +160,7 @@ void WaitForKey() {
       g_wait_feed_count.store(s.feeds);
     }
     PresentBeforeWait();
+    graphics::PrepareSystemFonts();
     CurrentBackend().WaitForInput(0.05);
   }
 }

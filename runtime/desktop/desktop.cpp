@@ -49,6 +49,9 @@ struct WindowState {
   Clock::duration refresh = std::chrono::microseconds(16667);
   Clock::time_point last_show{};
   bool frame_waiting = false;  // a frame in the mailbox waits for its time
+  // The window's events asked for the whole picture again (exposed, resized): shown once,
+  // after all the events that have come, or with the frame on its way.
+  bool show_all = false;
   // A dialog over the frame: the picture with the dialog drawn on it, and its buttons.
   bool dialog_open = false;
   bool dialog_question = false;  // Yes and No; otherwise OK alone
@@ -144,8 +147,8 @@ void ShowFrame(std::shared_ptr<const Frame> frame, ScreenArea changed) {
       !window.shown || frame->width != window.shown->width || frame->height != window.shown->height;
   window.shown = std::move(frame);
   window.last_show = Clock::now();
-  if (resized) {
-    KeepSize();
+  if (resized) KeepSize();
+  if (resized || std::exchange(window.show_all, false)) {
     ShowAll();
   } else {
     ShowArea(changed);
@@ -277,13 +280,13 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
       CloseWindow();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      ShowAll();
+      window.show_all = true;
       break;
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // Made larger or smaller from outside: back to the screen's size.
       KeepSize();
-      ShowAll();
+      window.show_all = true;
       break;
     default:
       break;
@@ -412,6 +415,21 @@ void RunStartThreadLoop() {
     } while (!WindowGone() && SDL_PollEvent(&event) != 0);
     // The window closed, failed, or destroyed by another client (KeepWindowDestruction).
     if (WindowGone()) return;
+    if (window.show_all) {
+      bool frame_coming = false;
+      {
+        std::lock_guard lock(mailbox.mutex);
+        frame_coming = mailbox.frame_pending;
+      }
+      if (!frame_coming) {
+        window.show_all = false;
+        ShowAll();
+      } else {
+        // A resize lets SDL's window surface go: the new one is made now, while the frame is
+        // on its way, not when it is shown.
+        SDL_GetWindowSurface(window.sdl);
+      }
+    }
   }
 }
 

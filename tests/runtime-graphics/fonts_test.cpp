@@ -6,7 +6,9 @@
 
 #include "graphics_fixture.h"
 #include "greek_only_font.h"
+#include "huge_glyph_font.h"
 #include "runtime/errors.h"
+#include "tests/support/peak_memory.h"
 
 namespace {
 
@@ -102,6 +104,36 @@ TEST_F(GraphicsTest, AFontWithoutLatinLettersDoesNotLoad) {
   for (int height : {6, 24, 128}) {
     EXPECT_EQ(LoadFont("arial.ttf", height), kNoFont) << height;
     EXPECT_EQ(LoadFont("arial.ttf", height, "MONOSPACE"), kNoFont) << height;
+  }
+  EXPECT_TRUE(Errors().empty());
+}
+
+// A font whose outlines reach a thousand ems beyond the em: rendered whole, one glyph at height
+// 24 would take a gigabyte. What a glyph costs is bounded by the height asked for, and what is
+// drawn of it stays in the text's rows, as with any font.
+TEST_F(GraphicsTest, AGlyphFarLargerThanItsEmCostsWhatItsHeightAllows) {
+  WorkDir dir;
+  std::ofstream("arial.ttf", std::ios::binary)
+      .write(reinterpret_cast<const char*>(kHugeGlyphFont), sizeof kHugeGlyphFont);
+  for (int height : {6, 24, 45, 128}) {
+    ImageHandle image = Canvas(height * 12, height * 3);
+    DrawLine(0, 0, height * 12, height * 3, kBlue, LineShape::kFilledBox);
+    const PeakMemory peak;
+    const FontHandle font = LoadFont("arial.ttf", height, "MONOSPACE");
+    ASSERT_GE(font, 32) << height;
+    SetFont(font);
+    SetPrintMode(kPrintKeepBackground);
+    SetColors(kGrey, kBlack);
+    PrintStringAt(height * 4, height, "crane");
+    // A few glyphs of at most 9 x 128 x 128 bytes each while rendered, 3 x 128 x 128 kept.
+    if (PeakMemory::kBoundsHold) {
+      EXPECT_LT(peak.GrowthKb(), 1024) << height;
+    }
+    auto [first, last] = InkRows(image, kBlue);
+    EXPECT_EQ(first, height) << height << ": the glyphs fill the text's rows, and no other";
+    EXPECT_EQ(last, 2 * height - 1) << height;
+    SetDestination(kScreen);
+    FreeImage(image);
   }
   EXPECT_TRUE(Errors().empty());
 }
