@@ -70,10 +70,11 @@ void SetWindowGravity(Display* display, Window w, int gravity) {
   XSizeHints* hints = XAllocSizeHints();
   if (hints == nullptr) return;
   long supplied = 0;
-  XGetWMNormalHints(display, w, hints, &supplied);
-  hints->flags |= PWinGravity;
-  hints->win_gravity = gravity;
-  XSetWMNormalHints(display, w, hints);
+  if (XGetWMNormalHints(display, w, hints, &supplied) != 0) {
+    hints->flags |= PWinGravity;
+    hints->win_gravity = gravity;
+    XSetWMNormalHints(display, w, hints);
+  }
   XFree(hints);
 }
 
