@@ -26,13 +26,14 @@ class OpenboxSession(zintra_e2e.Session):
     def _before_program(self):
         # Openbox's own configuration and theme (a frame with a title bar), not the session's.
         env = dict(self.env, XDG_CONFIG_DIRS="/etc/xdg", XDG_DATA_DIRS="/usr/share")
+        # Openbox runs the startup command once it has taken over the screen and the windows
+        # already there; a window mapped before then may never be managed.
+        started = os.path.join(self.dir, "openbox-started")
         self.window_manager = subprocess.Popen(
-            ["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        check = self.conn.atom("_NET_SUPPORTING_WM_CHECK")
-        root = self.conn.display.screen().root
-        self.wait_until(lambda: root.get_full_property(check, 0) is not None,
-                        what="openbox managing the screen")
+            ["openbox", "--sm-disable", "--startup", f"touch {started}"], env=env,
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        self.wait_until(lambda: os.path.exists(started), what="openbox started")
         if self.hold_server:
             self.conn.display.grab_server()
             self.conn.sync()
