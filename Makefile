@@ -35,7 +35,8 @@ play-clipboard: games
 # end-to-end cases and a round of each game against its programs), build-tsan/ (the tests that
 # run a program thread under ThreadSanitizer, then the same end-to-end tests), build-release/
 # (-O3, built only), build-package/ (the games as a packager builds them, without the test
-# frameworks) and build-fuzz/ (each fuzz target for a fixed number of inputs).
+# frameworks) and build-fuzz/ (each fuzz target for a fixed number of inputs). The trees run in
+# this order, and the first tree that fails stops the run.
 test: deps
 	cmake --workflow --preset default
 	cmake --workflow --preset asan
@@ -55,4 +56,4 @@ fuzz: deps
 	tests/fuzz/run
 
 clean:
-	rm -rf build build-asan build-tsan build-release build-package build-fuzz
+	rm -rf build build-asan build-tsan build-release build-package build-fuzz build-manual

@@ -8,7 +8,10 @@
 //
 // A click whose press and release both arrive between two passes (a very fast click, or
 // synthetic input) would leave the newest mouse event with the button up. The drain therefore
-// notes such a click, and the pass handles it as a button held at the press's position.
+// notes such a click, and the pass handles it as a button held at the press's position. The
+// first pass starts from the mouse as it finds it: a click already queued then was made before
+// the loop ran (on an earlier screen that did not read the mouse, for instance), so it is no
+// click for the controls.
 //
 // Handlers may change FocusIndex and any control (and may add controls), so nothing read from
 // the control array is kept across a handler call.
@@ -108,14 +111,17 @@ void ListBoxClick(std::int32_t i, std::int32_t x, std::int32_t y) {
   PaintListBox(i, -1);
 }
 
-void RunOnePass() {
+// One pass; `follow_clicks` false leaves out the clicks made within the drain (the first pass).
+void RunOnePass(bool follow_clicks) {
   // 1. Every queued mouse event; the wheel is used by a focused list box, and the buttons'
   // changes are followed for clicks that begin and end within the drain.
   ClickTracker left_clicks(1);
   ClickTracker right_clicks(2);
   while (NextMouseEvent() != 0) {
-    left_clicks.Take();
-    right_clicks.Take();
+    if (follow_clicks) {
+      left_clicks.Take();
+      right_clicks.Take();
+    }
     if (Controls(FocusIndex).Kind == ListBox) {
       const std::int32_t wheel = MouseWheel();
       if (wheel > 0) {
@@ -230,7 +236,8 @@ void RunOnePass() {
 }  // namespace
 
 void RunEventLoop() {
-  for (;;) RunOnePass();
+  RunOnePass(false);
+  for (;;) RunOnePass(true);
 }
 
 // Moves the focus by step through the controls, wrapping at both ends and passing over labels,

@@ -656,6 +656,55 @@ TEST_F(EventLoop, APressIsHandledOnlyOnce) {
   }
 }
 
+// The loop starts from the mouse as its first pass finds it: a click made and let go before
+// the loop ran (here during a wait for a key) is no click, while a button still held then is
+// handled like any held button. Later quick clicks count as ever.
+TEST_F(EventLoop, AClickQueuedBeforeTheFirstPassDoesNothing) {
+  struct Case {
+    const char* what;
+    std::int32_t focus;  // before the loop; Tab then moves it on
+    std::vector<MouseStep> steps;
+    std::int32_t focus_after;
+    std::size_t calls;
+  };
+  const Case cases[] = {
+      {"a left click on a button", kBox,
+       {{MouseStep::kMove, 250, 30}, {MouseStep::kPress}, {MouseStep::kRelease}}, kGo, 0},
+      {"a left click in the text box", kGo,
+       {{MouseStep::kMove, 28, 25}, {MouseStep::kPress}, {MouseStep::kRelease}}, kList, 0},
+      {"a right click on the list box", kGo,
+       {{MouseStep::kMove, 30, 165}, {MouseStep::kPress, 0, 0, 2},
+        {MouseStep::kRelease, 0, 0, 2}}, kList, 0},
+      {"a press still held on a button", kBox,
+       {{MouseStep::kMove, 250, 30}, {MouseStep::kPress}}, kList, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Scenario s = FocusOn(k.focus, "abc");
+    s.wait_first = true;
+    Start(s);
+    for (const MouseStep& step : k.steps) {
+      if (step.what == MouseStep::kMove) run_->MoveMouse(step.x, step.y);
+      if (step.what == MouseStep::kPress) run_->PressButton(step.button);
+      if (step.what == MouseStep::kRelease) run_->ReleaseButton(step.button);
+    }
+    Settle();
+    Key(kTab);  // ends the wait; the loop's first pass takes it
+    const Snapshot now = Now();
+    EXPECT_EQ(Calls().size(), k.calls);
+    EXPECT_EQ(now.focus, k.focus_after);
+    EXPECT_EQ(now.box_cursor, 1);  // where the new box put it
+    EXPECT_EQ(now.list_cursor, 1);
+
+    FastClickAt(250, 30);
+    const std::vector<Call> c = Calls();
+    ASSERT_EQ(c.size(), k.calls + 1);
+    EXPECT_EQ(c.back().index, kGo);
+    EXPECT_EQ(Now().focus, kGo);
+    run_.reset();
+  }
+}
+
 TEST_F(EventLoop, PictureClicksAreRelativeToThePicture) {
   Start(Scenario{});
   ClickAt(330, 237);

@@ -1,10 +1,12 @@
 // Reading the word list, run on a program thread so that run-time errors reach the error dialog.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -237,6 +239,33 @@ TEST(WordListTest, TheShippedListFitsBothGames) {
     if (i > 0) {
       ASSERT_LT(got.words[static_cast<std::size_t>(i - 1)], w);  // ascending, no repeats
     }
+  }
+}
+
+// The list holds words only: no Roman numeral, by the pattern that scripts/make-word-list
+// leaves them out with, while words of the same letters stay.
+TEST(WordListTest, TheShippedListHoldsNoRomanNumerals) {
+  std::string pattern = ReadAll(std::filesystem::path(ZINTRA_SOURCE_DIR) / "scripts" /
+                                "roman-numeral.ere");
+  while (!pattern.empty() && pattern.back() == '\n') pattern.pop_back();
+  ASSERT_FALSE(pattern.empty());
+  const std::regex roman(pattern, std::regex::extended);
+  for (const char* numeral : {"xxvii", "clxiv", "xxxix", "mcmxc", "iv", "mmmdccclxxxviii"}) {
+    EXPECT_TRUE(std::regex_match(numeral, roman)) << numeral;
+  }
+  for (const char* word : {"civic", "civil", "livid", "mimic", "vivid", "iiii", "vx", "ic"}) {
+    EXPECT_FALSE(std::regex_match(word, roman)) << word;
+  }
+
+  const std::string list = ReadAll(std::filesystem::path(ZINTRA_DATA_DIR) / "5l_words.txt");
+  std::istringstream lines(list);
+  std::vector<std::string> words;
+  for (std::string w; std::getline(lines, w);) {
+    EXPECT_FALSE(std::regex_match(w, roman)) << w;
+    words.push_back(w);
+  }
+  for (const char* word : {"civic", "civil", "livid", "mimic", "vivid"}) {
+    EXPECT_TRUE(std::binary_search(words.begin(), words.end(), std::string(word))) << word;
   }
 }
 
