@@ -2,7 +2,6 @@
 #include "runtime/desktop/window_creation.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -102,17 +101,14 @@ SDL_Window* CreateProgramWindow(const std::string& title,
   const int x = place ? place->first : int(SDL_WINDOWPOS_UNDEFINED);
   const int y = place ? place->second : int(SDL_WINDOWPOS_UNDEFINED);
   // Another client may destroy the window at any moment, SDL's own requests on it under way.
+  // It is made hidden, then shown, so that its X window is known by the time SDL waits for its
+  // map (NoteWindowMade).
   NoteWindowCreation();
   SDL_Window* window =
-      SDL_CreateWindow(Utf8FromLatin1(title).c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
-  unsigned long x_window = 0;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
-      info.subsystem == SDL_SYSWM_X11) {
-    x_window = info.info.x11.window;
-  }
-  NoteWindowCreated(x_window);
+      SDL_CreateWindow(Utf8FromLatin1(title).c_str(), x, y, width, height, SDL_WINDOW_HIDDEN);
+  NoteWindowMade(window);
+  if (window != nullptr) SDL_ShowWindow(window);
+  NoteWindowCreated();
   return window;
 }
 
