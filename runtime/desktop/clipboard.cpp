@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/desktop/clipboard.h"
+#include "runtime/desktop/read_limits.h"
 
 // Last: Xlib's interface for the hooks of a connection (here, its errors), whose macros no
 // header above should see; its min and max would hide std::min and std::max.
@@ -20,10 +21,7 @@
 namespace desktop {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A transfer larger than this is cut (a bounded read of an oversized selection).
-constexpr std::size_t kMaxClipboardBytes = 64u << 20;
+using Clock = ReadLimits::Clock;
 
 int OnReaderError(Display*, xError* error, XExtCodes*, int* status);
 
@@ -90,37 +88,6 @@ int OnReaderError(Display*, xError* error, XExtCodes*, int* status) {
   return 1;
 }
 
-// How often a read that waits for the owner looks whether it is to stop.
-constexpr std::chrono::milliseconds kStopCheckInterval{10};
-
-// An incremental transfer that keeps bringing data may go on past the read's deadline: each
-// time this much more has arrived, the deadline moves to one budget from then...
-constexpr std::size_t kSteadyChunkBytes = 64u << 10;
-// ...but never past this from the start of the read.
-constexpr double kLongestTransferSeconds = 10.0;
-
-// One read: its deadline and what stops it early.
-struct ReadLimits {
-  Clock::duration budget;
-  Clock::time_point deadline;
-  Clock::time_point last_deadline;
-  bool (*stop)();
-  std::size_t unrewarded = 0;  // bytes that arrived since the deadline last moved
-
-  // Whether the read is to end now: asked to stop, or out of time.
-  bool Over() const {
-    return (stop != nullptr && stop()) || Clock::now() >= deadline;
-  }
-
-  // A chunk of `bytes` has arrived.
-  void Arrived(std::size_t bytes) {
-    unrewarded += bytes;
-    if (unrewarded < kSteadyChunkBytes) return;
-    unrewarded = 0;
-    deadline = std::max(deadline, std::min(Clock::now() + budget, last_deadline));
-  }
-};
-
 // Waits for the next event that `match` accepts, until the deadline, until the read is to stop
 // or until the window is gone. Other events are dropped; the limits are looked at after each of
 // them, so that a client that floods the window with events holds the read up no longer than
@@ -137,11 +104,10 @@ bool WaitForEvent(ClipboardConnection& c, const ReadLimits& limits, XEvent* even
       if (limits.Over()) return false;
     }
     if (limits.Over()) return false;
-    auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(limits.deadline - Clock::now());
-    if (left.count() <= 0) return false;
+    const std::chrono::milliseconds wait = limits.Wait();
+    if (wait.count() <= 0) return false;
     pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(std::min(left, kStopCheckInterval).count()) + 1);
+    poll(&fd, 1, static_cast<int>(wait.count()));
   }
 }
 
@@ -250,12 +216,7 @@ std::string ReadClipboardSelection(double timeout_seconds, bool (*stop)()) {
   std::string text;
   const auto budget = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(timeout_seconds));
-  const auto now = Clock::now();
-  ReadLimits limits{budget, now + budget,
-                    now + std::max(budget, std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double>(
-                                                   kLongestTransferSeconds))),
-                    stop, 0};
+  ReadLimits limits(budget, stop);
   bool read = false;
   for (;;) {
     read = ConvertSelection(c, c.utf8_string, limits, &text) ||

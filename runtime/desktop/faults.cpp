@@ -37,6 +37,18 @@ std::thread::id start_thread;
 std::atomic<unsigned long> x_window{0};
 std::atomic<bool> creating_window{false};
 
+WatchedWindow Watched() { return WatchedWindow{x_window.load(), creating_window.load()}; }
+
+// X has told that another client destroyed the window, where SDL cannot go on (a failed
+// request, a map that never comes): the window's end, and on the start thread the process's;
+// the start thread's loop ends the process when X tells it on another thread. Once the
+// window's life is over, nothing more.
+void MeetDestroyedWindow() {
+  if (WindowGone()) return;
+  EndWindow(WindowEnd::kDestroyed);
+  if (std::this_thread::get_id() == start_thread) EndProcess();
+}
+
 int OnDisplayLost(Display*) { EndForLostDisplay(); }
 
 int OnXError(Display* display, XErrorEvent* error) {
@@ -46,12 +58,8 @@ int OnXError(Display* display, XErrorEvent* error) {
   request.on_start_thread = std::this_thread::get_id() == start_thread;
   request.own_base = display->resource_base;
   request.own_mask = display->resource_mask;
-  if (TellsWindowDestroyed(request, WatchedWindow{x_window.load(), creating_window.load()})) {
-    if (WindowGone()) return 0;
-    EndWindow(WindowEnd::kDestroyed);
-    // SDL cannot go on after the failure; the start thread's loop ends the process when the
-    // failure comes to another thread.
-    if (std::this_thread::get_id() == start_thread) EndProcess();
+  if (TellsWindowDestroyed(request, Watched())) {
+    MeetDestroyedWindow();
     return 0;
   }
   static std::atomic<bool> reported{false};
@@ -73,15 +81,32 @@ int KeepWindowDestruction(void*, SDL_Event* event) {
   const SDL_SysWMmsg* message = event->syswm.msg;
   if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return 0;
   const XEvent& x = message->msg.x11.event;
-  const unsigned long ours = x_window.load();
-  if (ours != 0 && x.type == DestroyNotify && !x.xany.send_event &&
-      x.xdestroywindow.window == ours) {
+  if (x.type == DestroyNotify &&
+      TellsWindowDestroyed(DestroyNotice{x.xdestroywindow.window, x.xany.send_event != 0},
+                           Watched())) {
     // Another client destroyed the window: its end, recorded here on the start thread, whose
     // loop ends the process once the event has ended SDL's wait.
     EndWindow(WindowEnd::kDestroyed);
     return 1;
   }
   return 0;
+}
+
+// Xlib's own conversion of a DestroyNotify from the wire, on SDL's connection.
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent xlib_destroy_notify = nullptr;
+
+// Every DestroyNotify that SDL's connection reads, wherever Xlib reads it (also in SDL's wait
+// for the window's map, which takes no other event): while SDL shows the window, the window's
+// destruction ends the process from here.
+Bool ReadDestroyNotify(Display* display, XEvent* event, xEvent* wire) {
+  const Bool kept = xlib_destroy_notify(display, event, wire);
+  if (kept && creating_window.load() &&
+      TellsWindowDestroyed(
+          DestroyNotice{event->xdestroywindow.window, event->xany.send_event != 0}, Watched())) {
+    MeetDestroyedWindow();
+  }
+  return kept;
 }
 
 }  // namespace
@@ -121,6 +146,10 @@ bool TellsWindowDestroyed(const RefusedRequest& request, const WatchedWindow& wi
          (request.resource & ~request.own_mask) == request.own_base;
 }
 
+bool TellsWindowDestroyed(const DestroyNotice& notice, const WatchedWindow& window) {
+  return !notice.sent && window.x_window != 0 && notice.window == window.x_window;
+}
+
 void EndForLostDisplay() {
   // Both threads' connections may fail at once: one line, from the first.
   static std::atomic<bool> reported{false};
@@ -147,10 +176,24 @@ void InstallFaultHandlers() {
 
 void NoteWindowCreation() { creating_window.store(true); }
 
-void NoteWindowCreated(unsigned long window) {
-  x_window.store(window);
-  creating_window.store(false);
+void NoteWindowMade(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  Display* display = info.info.x11.display;
+  // SDL's one connection, read on the start thread alone.
+  static Display* watched = nullptr;
+  if (display != watched) {
+    watched = display;
+    xlib_destroy_notify = XESetWireToEvent(display, DestroyNotify, ReadDestroyNotify);
+  }
+  x_window.store(info.info.x11.window);
 }
+
+void NoteWindowCreated() { creating_window.store(false); }
 
 void WatchWindowDestruction() {
   SDL_SetEventFilter(KeepWindowDestruction, nullptr);

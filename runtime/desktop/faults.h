@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct SDL_Window;
+
 namespace desktop {
 
 // Before SDL and before any thread, on the start thread: each of the standard streams (0, 1,
@@ -29,7 +31,7 @@ void WriteErrorLine(const std::string& text);
 //   reads what the failed request did not fill in) as when the window is lost (EndWindow,
 //   then EndProcess). On another thread (the program thread's wakeups of the start thread are
 //   requests on the window too) the window's end is noted, and the start thread ends the
-//   process. While SDL creates the window its X id is not known yet: every such failure on
+//   process. While SDL creates the window its X id may not be known yet: every such failure on
 //   the start thread about a resource of SDL's own connection then counts (not one about
 //   another client's window, such as a window manager's that has just gone). Once the
 //   window's life is over they are ignored.
@@ -63,10 +65,23 @@ bool TellsWindowDestroyed(const RefusedRequest& request, const WatchedWindow& wi
 [[noreturn]] void EndForLostDisplay();
 
 // ---- The program's window as X tells of it (start thread) --------------------------------------
-// SDL is about to create the window (NoteWindowCreation), has created it with this X window
-// (NoteWindowCreated; 0 when not on X11, or when creating it failed).
+// SDL is about to create the window (NoteWindowCreation); has made it, not shown yet
+// (NoteWindowMade; nullptr when making it failed); has shown it (NoteWindowCreated). Once it
+// is made its X window is known (on X11), and until it is shown the server's DestroyNotify of
+// it ends the process where Xlib reads it from the connection: SDL waits for the window's map
+// looking at no other event, and a window manager may hold the map back.
 void NoteWindowCreation();
-void NoteWindowCreated(unsigned long x_window);
+void NoteWindowMade(SDL_Window* window);
+void NoteWindowCreated();
+
+// A DestroyNotify as X tells it.
+struct DestroyNotice {
+  unsigned long window = 0;  // the window destroyed
+  bool sent = false;         // sent by a client (XSendEvent), not by the server
+};
+// Whether the DestroyNotify tells that another client has destroyed the program's window: the
+// server's, about the window (a client's tells nothing).
+bool TellsWindowDestroyed(const DestroyNotice& notice, const WatchedWindow& window);
 
 // On X11: SDL's events are filtered so that the server's DestroyNotify of the window ends the
 // window's life (EndWindow(kDestroyed): one line, and the program is asked to end) and stays

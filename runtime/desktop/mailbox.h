@@ -75,7 +75,8 @@ bool Ending();
 // closed, 1 otherwise), which wakes the program thread. kDestroyed writes its line, "the
 // window was destroyed"; for kFailed the caller has written why. Only the first end counts
 // (the start thread ends the window; another client's destruction of it is recorded where X
-// tells it, in SDL's event filter or the X error handler, on any thread); returns that end.
+// tells it, in SDL's event filter, the X error handler or where Xlib reads a DestroyNotify, on
+// any thread); returns that end.
 WindowEnd EndWindow(WindowEnd how);
 // Ends the process once the program thread has ended or, when the window is gone, after at
 // most 200 ms: a program thread that does not unwind in time is not waited for. The status is

@@ -33,20 +33,12 @@
 #include <string>
 
 #include "runtime/desktop/faults.h"
+#include "runtime/desktop/read_limits.h"
 
 namespace desktop {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The most text that a read takes: the rest of a larger answer is never read.
-constexpr std::size_t kMaxTextBytes = 64u << 20;
-// A source that keeps sending may go on past the read's deadline: each time this much more has
-// arrived the deadline moves to one budget from then, but never past the longest read.
-constexpr std::size_t kSteadyChunkBytes = 64u << 10;
-constexpr std::chrono::seconds kLongestRead{10};
-// How often a read that waits looks whether it is to stop.
-constexpr std::chrono::milliseconds kStopCheckInterval{10};
+using Clock = ReadLimits::Clock;
 
 constexpr const char* kUtf8Text = "text/plain;charset=utf-8";
 constexpr const char* kPlainText = "text/plain";
@@ -136,36 +128,7 @@ const wl_registry_listener kRegistryListener{OnGlobal, OnGlobalRemove};
 void OnSynced(void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }
 const wl_callback_listener kSyncListener{OnSynced};
 
-// ---- One read -----------------------------------------------------------------------------------
-// Its deadline and what stops it early.
-struct ReadTime {
-  Clock::duration budget;
-  Clock::time_point deadline;
-  Clock::time_point last_deadline;
-  bool (*stop)();
-  std::size_t unrewarded = 0;  // bytes that arrived since the deadline last moved
-
-  ReadTime(Clock::duration answer_budget, bool (*stop_check)())
-      : budget(answer_budget),
-        deadline(Clock::now() + answer_budget),
-        last_deadline(Clock::now() + std::max<Clock::duration>(answer_budget, kLongestRead)),
-        stop(stop_check) {}
-
-  void Arrived(std::size_t bytes) {
-    unrewarded += bytes;
-    if (unrewarded < kSteadyChunkBytes) return;
-    unrewarded = 0;
-    deadline = std::max(deadline, std::min(Clock::now() + budget, last_deadline));
-  }
-
-  // How long the next wait may be; none when the read is over.
-  std::chrono::milliseconds Wait() const {
-    if (stop != nullptr && stop()) return std::chrono::milliseconds(0);
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    return std::clamp(left, std::chrono::milliseconds(0), kStopCheckInterval);
-  }
-};
-
+// ---- One read (its limits: read_limits.h) -------------------------------------------------------
 // Dispatches what has come to our queue; a failed connection ends the process.
 void Dispatch(Follower& f) {
   if (wl_display_dispatch_queue_pending(f.display, f.queue) < 0) EndForLostDisplay();
@@ -192,7 +155,7 @@ short Turn(Follower& f, int pipe, std::chrono::milliseconds wait) {
 
 // Waits until the compositor has answered everything asked before: every selection set until
 // now has been told. False when the read ran out of time or is to stop first.
-bool CatchUp(Follower& f, const ReadTime& time) {
+bool CatchUp(Follower& f, const ReadLimits& time) {
   bool synced = false;
   wl_callback* callback = wl_display_sync(f.wrapper);
   wl_callback_add_listener(callback, &kSyncListener, &synced);
@@ -205,10 +168,10 @@ bool CatchUp(Follower& f, const ReadTime& time) {
 
 // Takes the text from the pipe until the source closes it; false when the read ran out of time
 // or is to stop first, or the pipe fails. Stops at the most text a read takes.
-bool TakeText(Follower& f, int pipe, ReadTime& time, std::string* text) {
+bool TakeText(Follower& f, int pipe, ReadLimits& time, std::string* text) {
   char piece[64 << 10];
   for (;;) {
-    const std::size_t room = kMaxTextBytes - text->size();
+    const std::size_t room = kMaxClipboardBytes - text->size();
     if (room == 0) return true;
     const ssize_t got = read(pipe, piece, std::min(sizeof piece, room));
     if (got == 0) return true;
@@ -279,9 +242,9 @@ namespace desktop {
 std::optional<std::string> ReadWaylandSelection(double timeout_seconds, bool (*stop)()) {
   Follower* f = follower.load(std::memory_order_acquire);
   if (f == nullptr) return std::nullopt;
-  ReadTime time(std::chrono::duration_cast<Clock::duration>(
-                    std::chrono::duration<double>(timeout_seconds)),
-                stop);
+  ReadLimits time(std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<double>(timeout_seconds)),
+                  stop);
   if (!CatchUp(*f, time) || f->selection == nullptr) return "";
   const Offer& offer = *f->selection;
   if (!offer.utf8 && !offer.plain) return "";

@@ -115,29 +115,28 @@ SDL_Window* CreateProgramWindow(const std::string& title,
   const int x = place ? place->first : int(SDL_WINDOWPOS_UNDEFINED);
   const int y = place ? place->second : int(SDL_WINDOWPOS_UNDEFINED);
   // Another client may destroy the window at any moment, SDL's own requests on it under way.
+  // It is made hidden, then shown, so that its X window is known by the time SDL waits for its
+  // map (NoteWindowMade).
   NoteWindowCreation();
+  SDL_Window* window =
+      SDL_CreateWindow(Utf8FromLatin1(title).c_str(), x, y, width, height, SDL_WINDOW_HIDDEN);
+  NoteWindowMade(window);
   // A reparenting window manager puts a new window's frame where X's default gravity
   // (north-west) says: its outer corner at the place asked for, the inside below the title bar.
   // SDL_SetWindowPosition puts the inside there (it takes the frame off once it knows it), so a
   // window placed on X is mapped with static gravity (the inside at the place), then given the
   // default back, which SDL's later moves assume.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool static_first = place && driver != nullptr && std::strcmp(driver, "x11") == 0;
-  SDL_Window* window = SDL_CreateWindow(Utf8FromLatin1(title).c_str(), x, y, width, height,
-                                        static_first ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  unsigned long x_window = 0;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
-      info.subsystem == SDL_SYSWM_X11) {
-    x_window = info.info.x11.window;
+  const bool placed_on_x = window != nullptr && place &&
+                           SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+                           info.subsystem == SDL_SYSWM_X11;
+  if (placed_on_x) SetWindowGravity(info.info.x11.display, info.info.x11.window, StaticGravity);
+  if (window != nullptr) SDL_ShowWindow(window);  // returns once the window is mapped, so placed
+  if (placed_on_x) {
+    SetWindowGravity(info.info.x11.display, info.info.x11.window, NorthWestGravity);
   }
-  if (window != nullptr && static_first) {
-    if (x_window != 0) SetWindowGravity(info.info.x11.display, x_window, StaticGravity);
-    SDL_ShowWindow(window);  // returns once the window is mapped, so placed
-    if (x_window != 0) SetWindowGravity(info.info.x11.display, x_window, NorthWestGravity);
-  }
-  NoteWindowCreated(x_window);
+  NoteWindowCreated();
   return window;
 }
 

@@ -73,10 +73,9 @@ class WindowDestroyedWhileCreatedTest(unittest.TestCase):
                         self.assertEqual(states[moment], "mapped")
             print(f"{name}: the window when it was destroyed: {states}", flush=True)
 
-    @unittest.expectedFailure
     def test_a_window_destroyed_while_its_map_is_held_back(self):
         # SDL waits for the window's MapNotify once it has asked for the map, looking at no
-        # other event: the DestroyNotify does not end that wait, and the program hangs.
+        # other event: the DestroyNotify alone can end that wait.
         for name, program in PROGRAMS:
             with self.subTest(name):
                 self.assertEqual(self.destroy_at(program, "map-requested"), "unmapped")

@@ -1,5 +1,6 @@
-// The window's end as the desktop backend decides it: which refused X requests tell that
-// another client has destroyed the program's window, and the process's exit status at the end.
+// The window's end as the desktop backend decides it: which refused X requests and which
+// DestroyNotify events tell that another client has destroyed the program's window, and the
+// process's exit status at the end.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -60,6 +61,28 @@ TEST(WindowEnd, RefusedRequestsThatTellTheWindowDestroyed) {
     request.own_base = kBase;
     request.own_mask = kMask;
     EXPECT_EQ(TellsWindowDestroyed(request, c.window), c.destroyed) << c.what;
+  }
+}
+
+TEST(WindowEnd, DestroyNotifiesThatTellTheWindowDestroyed) {
+  using desktop::DestroyNotice;
+  struct Case {
+    const char* what;
+    DestroyNotice notice;
+    WatchedWindow window;
+    bool destroyed;
+  };
+  const std::vector<Case> cases = {
+      {"the server's, about the window while it is shown", {kWindow, false}, {kWindow, true},
+       true},
+      {"the server's, about the window once it is shown", {kWindow, false}, {kWindow, false},
+       true},
+      {"a client's, about the window", {kWindow, true}, {kWindow, true}, false},
+      {"the server's, about another window of ours", {kOurOther, false}, {kWindow, true}, false},
+      {"the server's, before the window is known", {kOurOther, false}, {0, true}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(desktop::TellsWindowDestroyed(c.notice, c.window), c.destroyed) << c.what;
   }
 }
 
