@@ -467,7 +467,9 @@ class Session:
         for as long as the hold lasts, which is until the server ends: nothing else reaches the
         server meanwhile. Skips where a thread's system call cannot be read: on machines other
         than x86-64, and where the kernel does not show it (Yama's ptrace scope 2 or more)."""
-        task = self._program_thread_calls()
+        self._require_system_calls()
+        task = self._program_thread()
+        self._system_call(task)  # skips before the hold when it cannot be read
         self.focus()
         code = self.conn.keycode(keysym)
         self.conn.display.grab_server()
@@ -477,23 +479,29 @@ class Session:
         self.wait_until(lambda: self._waits_without_limit(task),
                         what="the program thread's clipboard read waiting for the held X server")
 
-    def wait_program_thread_call(self, accept, what):
-        """Waits until the program thread is in a system call for which accept(fields) holds,
-        the fields of its /proc syscall file (x86-64's call number, then the arguments in hex:
-        ["1", "0x2", ...] is a write to standard error). Skips where a thread's system call
-        cannot be read, as hold_clipboard_read."""
-        task = self._program_thread_calls()
-        self.wait_until(lambda: accept(self._system_call(task)), what=what)
+    def wait_system_call(self, accept, what):
+        """Waits until a thread of the program is in a system call for which accept(fields)
+        holds, the fields of the thread's /proc syscall file (x86-64's call number, then the
+        arguments in hex: ["1", "0x2", ...] is a write to standard error). Skips where a
+        thread's system call cannot be read, as hold_clipboard_read."""
+        self._require_system_calls()
+        tasks = f"/proc/{self.process.pid}/task"
 
-    def _program_thread_calls(self):
-        """The program thread's /proc folder, once it is known that its system call can be
-        read: skips on machines other than x86-64 and where the kernel does not show it."""
+        def in_call():
+            for tid in os.listdir(tasks) if os.path.isdir(tasks) else ():
+                try:
+                    if accept(self._system_call(f"{tasks}/{tid}")):
+                        return True
+                except OSError:
+                    continue  # ended meanwhile
+            return False
+        self.wait_until(in_call, what=what)
+
+    def _require_system_calls(self):
+        """Skips on machines other than x86-64, whose system call numbers the harness knows."""
         if platform.machine() != "x86_64":
             raise unittest.SkipTest("a thread's system call is read for x86-64 only, not "
                                     + platform.machine())
-        task = self._program_thread()
-        self._system_call(task)  # skips when it cannot be read
-        return task
 
     def _program_thread(self):
         """/proc's folder of the thread that runs the program's own code."""

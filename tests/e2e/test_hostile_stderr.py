@@ -128,15 +128,15 @@ class FullStandardErrorTest(unittest.TestCase):
             return 0
 
         for name, act in (("a close from the window manager", close),
-                          ("the X server killed", lose_display)):
+                          ("the X server's end", lose_display)):
             with self.subTest(name):
                 s = start_with_stderr(self, GUI_ZINTRA, STDERR_TO, full_fifo(self),
                                       word_list=None)
                 # No word list: run-time error 53, whose line the full pipe never takes.
                 s.key("space")
-                s.wait_program_thread_call(
+                s.wait_system_call(
                     lambda call: call[:2] == ["1", "0x2"],  # write, on fd 2
-                    what="the program thread blocked writing to its full standard error")
+                    what="the program blocked writing to its full standard error")
                 expected = act(s)
                 self.assertEqual(s.wait_prompt_exit(name), expected)
                 s.cleanup()
