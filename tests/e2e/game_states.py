@@ -68,9 +68,11 @@ def wait_echo(session, turn):
     wait_lit(session, turn + 3, 11, f"the echo of try {turn}")
 
 
-def board_row_green(session, turn=1):
-    """Green pixels on the board row of a try (24-pixel rows from row 2)."""
-    return session.screenshot().count(CLIPBOARD_GREEN, (0, 24 * turn, 600, 24))
+def board_row_green(session, turn=1, shot=None):
+    """Green pixels on the board row of a try (24-pixel rows from row 2), in `shot` or else in
+    a screenshot taken now."""
+    shot = shot or session.screenshot()
+    return shot.count(CLIPBOARD_GREEN, (0, 24 * turn, 600, 24))
 
 
 def at_win_line(session, secret):

@@ -89,18 +89,23 @@ def stop_process(process, group=True):
 
 
 class HelperClient:
-    """One of this folder's helper clients (`script`, e.g. "drip_owner.py") on a session's
-    display, with python3-xlib. It speaks in lines on standard output, which are collected in
-    `lines` as they come; `wait_line` waits for one."""
+    """A helper client on a session's display: one of this folder's scripts (`script`, e.g.
+    "drip_owner.py", run with python3-xlib) or a program built for the tests (`script` its
+    path). It speaks in lines on standard output, which are collected in `lines` as they come;
+    `wait_line` waits for one. `tell` writes a line to its standard input."""
 
     def __init__(self, script, *args, env):
-        self.name = script
+        self.name = os.path.basename(script)
+        if script.endswith(".py"):
+            command = [XLIB_PYTHON, os.path.join(HERE, script)]
+        else:
+            command = [script]
         self.lines = []
         self._cond = threading.Condition()
         self._ended = False
         self.process = subprocess.Popen(
-            [XLIB_PYTHON, os.path.join(HERE, script), *map(str, args)], env=env,
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            [*command, *map(str, args)], env=env,
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self._reader = threading.Thread(target=self._collect, daemon=True)
         self._reader.start()
 
@@ -138,9 +143,14 @@ class HelperClient:
             return "stderr: (none yet)"
         return "stderr: " + self.process.stderr.read().decode(errors="replace")[-2000:]
 
+    def tell(self, line):
+        """Writes a line to the client's standard input."""
+        self.process.stdin.write(line.encode() + b"\n")
+        self.process.stdin.flush()
+
     def stop(self):
         """Stops the client; `lines` then holds all that it said."""
         stop_process(self.process, group=False)
         self._reader.join(5)
-        self.process.stdout.close()
-        self.process.stderr.close()
+        for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
+            stream.close()

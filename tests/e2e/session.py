@@ -45,6 +45,10 @@ LIBRARY_LINES = ("CRITICAL:",)
 END_PROMISE_SECONDS = 0.2
 END_MARGIN_SECONDS = 15
 
+# The line with which a program ends when its display connection (or Wayland compositor) is
+# lost, after its name.
+LOST_DISPLAY = "the connection to the display was lost"
+
 # The name of the thread that runs the program's own code (the runtime names it).
 PROGRAM_THREAD = "program"
 
@@ -463,9 +467,7 @@ class Session:
         for as long as the hold lasts, which is until the server ends: nothing else reaches the
         server meanwhile. Skips where a thread's system call cannot be read: on machines other
         than x86-64, and where the kernel does not show it (Yama's ptrace scope 2 or more)."""
-        if platform.machine() != "x86_64":
-            raise unittest.SkipTest("a thread's system call is read for x86-64 only, not "
-                                    + platform.machine())
+        self._require_system_calls()
         task = self._program_thread()
         self._system_call(task)  # skips before the hold when it cannot be read
         self.focus()
@@ -476,6 +478,30 @@ class Session:
         self.conn.sync()
         self.wait_until(lambda: self._waits_without_limit(task),
                         what="the program thread's clipboard read waiting for the held X server")
+
+    def wait_system_call(self, accept, what):
+        """Waits until a thread of the program is in a system call for which accept(fields)
+        holds, the fields of the thread's /proc syscall file (x86-64's call number, then the
+        arguments in hex: ["1", "0x2", ...] is a write to standard error). Skips where a
+        thread's system call cannot be read, as hold_clipboard_read."""
+        self._require_system_calls()
+        tasks = f"/proc/{self.process.pid}/task"
+
+        def in_call():
+            for tid in os.listdir(tasks) if os.path.isdir(tasks) else ():
+                try:
+                    if accept(self._system_call(f"{tasks}/{tid}")):
+                        return True
+                except OSError:
+                    continue  # ended meanwhile
+            return False
+        self.wait_until(in_call, what=what)
+
+    def _require_system_calls(self):
+        """Skips on machines other than x86-64, whose system call numbers the harness knows."""
+        if platform.machine() != "x86_64":
+            raise unittest.SkipTest("a thread's system call is read for x86-64 only, not "
+                                    + platform.machine())
 
     def _program_thread(self):
         """/proc's folder of the thread that runs the program's own code."""
@@ -515,6 +541,21 @@ class Session:
         """The window's pixels; while the window changes its size, the next readable ones."""
         return self.wait_for(lambda: self.conn.window_image(self.window),
                              lambda shot: shot is not None, what="a readable window")
+
+    def memory_kb(self, field):
+        """A field of the program's /proc status in kB (VmHWM: the peak resident memory, VmRSS:
+        now)."""
+        with open(f"/proc/{self.process.pid}/status") as f:
+            for line in f:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+        raise HarnessError(f"no {field} for process {self.process.pid}")
+
+    def sanitized(self):
+        """Whether the program runs under a sanitizer, whose own memory makes a bound on the
+        program's meaningless."""
+        with open(f"/proc/{self.process.pid}/maps") as f:
+            return any("libasan" in line or "libtsan" in line for line in f)
 
     def geometry(self):
         """(x, y, width, height) of the window on the screen."""

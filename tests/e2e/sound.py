@@ -4,6 +4,7 @@ of raw samples, the program's own format (16-bit mono at 44100 Hz)."""
 import os
 import re
 import subprocess
+import tempfile
 
 SOUND_FORMAT = ("-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "1")
 SOUND_BYTES_PER_SECOND = 44100 * 2
@@ -11,6 +12,15 @@ SOUND_BYTES_PER_SECOND = 44100 * 2
 # tone has inside it.
 QUIET_SAMPLES = int(0.05 * 44100)
 QUIET_LEVEL = 327  # 1 % of full scale
+
+
+def without_device(test):
+    """The environment of a program without a sound device, on any machine: ALSA with a
+    configuration that defines no device at all (removed when the test ends)."""
+    config = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
+    config.close()
+    test.addCleanup(os.remove, config.name)
+    return {"SDL_AUDIODRIVER": "alsa", "ALSA_CONFIG_PATH": config.name}
 
 
 class SoundFile:

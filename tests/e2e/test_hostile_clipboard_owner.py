@@ -4,76 +4,28 @@ property changes (the read still ends at its time limit). The only word of the l
 so the owners' "crane" wins."""
 
 import os
-import select
 import signal
-import subprocess
 import unittest
 
-import zintra_e2e
-from hostile_session import GREEN, ZINTRA3, alive, start
+from game_states import at_prompt, board_row_green
+from hostile_session import ZINTRA3, alive, start
+from programs import HarnessError, HelperClient
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-# The clipboard reader's limit for the owner's first answer (the README's "1 s to answer").
+# The clipboard reader's limit for the owner's first answer: it promises to take an answer that
+# starts within a second of its request, and no later one.
 ANSWER_SECONDS = 1.0
-
-
-class Owner:
-    """An owner script of this folder on the session's display, which says what it did on its
-    standard output, a line at a time."""
-
-    def __init__(self, test, session, script, *args):
-        self.process = subprocess.Popen(
-            [zintra_e2e.XLIB_PYTHON, os.path.join(HERE, script), *map(str, args)],
-            env=session.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL)
-        test.addCleanup(self.stop)
-        self.timeout = session.timeout
-        self.said = []
-        self.pending = b""
-        self.wait_for("owner")
-
-    def wait_for(self, word):
-        """Waits for a line that starts with the word; returns it."""
-        while True:
-            while b"\n" not in self.pending:
-                if not select.select([self.process.stdout], [], [], self.timeout)[0]:
-                    raise zintra_e2e.HarnessError(
-                        f"the clipboard owner did not say {word!r} in {self.timeout} s; it "
-                        f"said {self.said}")
-                data = os.read(self.process.stdout.fileno(), 4096)
-                if not data:
-                    raise zintra_e2e.HarnessError(
-                        f"the clipboard owner ended; it said {self.said}")
-                self.pending += data
-            line, self.pending = self.pending.split(b"\n", 1)
-            self.said.append(line.decode().strip())
-            if self.said[-1].split()[0] == word:
-                return self.said[-1]
-
-    def tell(self, line):
-        self.process.stdin.write(line.encode() + b"\n")
-        self.process.stdin.flush()
-
-    def stop(self):
-        zintra_e2e.stop_process(self.process, group=False)
-        for stream in (self.process.stdin, self.process.stdout):
-            stream.close()
-
-
-def leave_rules(s):
-    s.key("space")
-    s.wait_until(lambda: s.opened_documents(), what="the editor word file to open")
 
 
 def read_from(test, script, *args, said):
     """The clipboard game, its rules left, reads the clipboard of an owner script, which has
-    said `said` when this returns the session and the owner."""
+    said `said` (the first word of a line) when this returns the session and the owner."""
     s = start(test, ZINTRA3)
-    leave_rules(s)
-    owner = Owner(test, s, script, *args)
+    at_prompt(s)
+    owner = HelperClient(script, *args, env=s.env)
+    test.addCleanup(owner.stop)
+    owner.wait_line("owner")
     s.key("Return")
-    owner.wait_for(said)
+    owner.wait_line(lambda line: line.split()[0] == said, what=repr(said))
     return s, owner
 
 
@@ -84,9 +36,9 @@ def ended_or_scored(s):
         return True
     try:
         shot = s.conn.window_image(s.window)
-    except zintra_e2e.HarnessError:  # the window has gone meanwhile
+    except HarnessError:  # the window has gone meanwhile
         return not alive(s)
-    return shot is not None and shot.count(GREEN, (0, 24, 600, 24)) > 500
+    return shot is not None and board_row_green(s, shot=shot) > 500
 
 
 def stopped(pid):
@@ -109,11 +61,6 @@ def resume(pid):
         pass
 
 
-def others(session):
-    """Standard error's lines, less those of libraries that the program does not write."""
-    return [e for e in session.errors if not e.startswith("CRITICAL:")]
-
-
 class DestroyedReaderWindowTest(unittest.TestCase):
     def test_the_read_asks_again_with_a_new_window(self):
         for mode in ("request", "incremental"):
@@ -122,10 +69,10 @@ class DestroyedReaderWindowTest(unittest.TestCase):
                 # An empty read would have ended the game (status 0) instead.
                 s.wait_until(lambda: ended_or_scored(s), what="the winning first row")
                 self.assertTrue(alive(s), f"the game ended with status {s.process.poll()}")
-                owner.wait_for("answered")
+                owner.wait_line("answered")
                 s.close_window()
                 self.assertEqual(s.wait_exit(), 0)
-                self.assertEqual(others(s), [])
+                self.assertEqual(s.program_errors(), [])
                 owner.stop()
                 s.cleanup()
 
@@ -133,7 +80,7 @@ class DestroyedReaderWindowTest(unittest.TestCase):
         s, _ = read_from(self, "window_destroying_owner.py", "every", said="destroyed")
         # The read asks again and again until its time limit, then counts as empty.
         self.assertEqual(s.wait_exit(), 0)
-        self.assertEqual(others(s), [])
+        self.assertEqual(s.program_errors(), [])
 
 
 class FloodedReaderWindowTest(unittest.TestCase):
@@ -150,7 +97,7 @@ class FloodedReaderWindowTest(unittest.TestCase):
         self.addCleanup(resume, s.process.pid)
         s.wait_until(lambda: stopped(s.process.pid), what="the game to stand still")
         owner.tell("flood")
-        owner.wait_for("answered")
+        owner.wait_line("answered")
         resume(s.process.pid)
         s.wait_until(lambda: ended_or_scored(s), what="the end of the game or the late guess")
         self.assertFalse(alive(s), "the answer that came after the time limit was taken")

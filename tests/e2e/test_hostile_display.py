@@ -16,8 +16,7 @@ from Xlib import XK
 from game_states import at_prompt, at_windowed_message_box, wait_echo
 from hostile_session import GUI_ZINTRA, ZINTRA3, alive, start
 from programs import HelperClient
-
-LOST_DISPLAY = "the connection to the display was lost"
+from session import LOST_DISPLAY
 
 # A read waits one second for the owner; only each 64 KiB that arrives moves its deadline (up
 # to ten seconds from its start). At one byte every 0.8 s the deadline never moves: the read

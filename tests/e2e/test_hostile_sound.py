@@ -10,6 +10,7 @@ import threading
 import unittest
 
 from probe_session import command, start
+from sound import without_device
 
 # A beep returns at once: the program thread hands its tones to the sound output and goes on,
 # however long the output takes to open. The bound is longer than a beep's 0.45 s by far, even
@@ -79,11 +80,7 @@ class SilentSoundOutputTest(unittest.TestCase):
 
 class NoSoundDeviceTest(unittest.TestCase):
     def test_one_line_says_there_is_no_sound(self):
-        # ALSA with a configuration that defines no device at all, on any machine.
-        config = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
-        config.close()
-        self.addCleanup(os.remove, config.name)
-        s = start(self, extra_env={"SDL_AUDIODRIVER": "alsa", "ALSA_CONFIG_PATH": config.name})
+        s = start(self, extra_env=without_device(self))
         command(s, "b", "^beeped$")
         command(s, "b", "^beeped$")
         s.close_window()

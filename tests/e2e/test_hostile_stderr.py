@@ -5,22 +5,19 @@
   goes nowhere but to standard error, so the game goes on and ends as with `2>/dev/null`.
 - A pipe that is full and that nobody reads: the program thread blocks writing its run-time
   error line there. A close from the window manager, or the X server going away, still ends
-  the program within its bound."""
+  the program within the 200 ms that it promises."""
 
 import fcntl
 import os
-import platform
 import signal
 import tempfile
 import unittest
 
-import zintra_e2e
-from hostile_session import GUI_ZINTRA, MESSAGE_TITLE, SECRET, ZINTRA3, start, wait_echo
+from game_states import (BLACK, MESSAGE_BOX_TITLE, MESSAGE_TITLE_ROW, at_prompt,
+                         at_windowed_message_box, error_dialog_shown, wait_echo)
+from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, start
+from sound import without_device
 
-# The window's close ends the process within 200 ms, a lost display at once; a busy machine
-# gets more.
-END_BOUND = 5
-DIALOG_FACE = (217, 217, 217)
 # The clipboard game's text row 16, where a loss's "The word was" stands.
 RESULT_ROW = (0, 16 * 15, 600, 16)
 # The program with standard error closed ($0 the program).
@@ -37,26 +34,13 @@ def start_with_stderr(test, program, script, *script_args, **start_args):
     return start(test, "/bin/sh", args=("-c", *script, program, *script_args), **start_args)
 
 
-def without_sound():
-    """ALSA with a configuration that defines no device at all, on any machine."""
-    config = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
-    config.close()
-    return config.name, {"SDL_AUDIODRIVER": "alsa", "ALSA_CONFIG_PATH": config.name}
-
-
-def wait_error_dialog(s):
-    s.wait_screenshot(lambda shot: shot.count(
-        DIALOG_FACE, (shot.width // 2 - 40, shot.height // 2 - 20, 80, 40)) > 1000,
-        what="the error dialog over the middle of the window")
-
-
 # ---- What each case does, and the status it ends with ----------------------------------------
 
 def error_53_then_no(s):
     """No word list: Space leaves the rules, the open fails with run-time error 53, whose line
     goes to standard error first; the dialog shows, and No ends the program."""
     s.key("space")
-    wait_error_dialog(s)
+    s.wait_screenshot(error_dialog_shown, what="the error dialog over the middle of the window")
     s.key("n")
     return 1
 
@@ -65,11 +49,9 @@ def refused_guess_without_sound(s):
     """Enter leaves the rules and checks the empty first guess box: a beep (the sound device
     fails to open, which one line says) and a message box. Enter closes the box, and the
     window then shows the board again before the window manager closes it."""
+    at_windowed_message_box(s)
     s.key("Return")
-    s.wait_title("^" + SECRET + "$")
-    s.wait_pixel(370, 320, MESSAGE_TITLE, what="the message box")
-    s.key("Return")
-    s.wait_screenshot(lambda shot: shot.pixel(370, 320) != MESSAGE_TITLE,
+    s.wait_screenshot(lambda shot: shot.pixel(*MESSAGE_BOX_TITLE) != MESSAGE_TITLE_ROW,
                       what="the message box to go")
     s.close_window()
     return 0
@@ -79,16 +61,15 @@ def loss_without_sound(s):
     """Six wrong guesses: the loss's tone (the sound device fails to open, which one line
     says), the result line; a key starts the next game on a cleared screen, then the window
     manager closes the window."""
-    s.key("space")
-    s.wait_until(lambda: s.opened_documents(), what="the editor word file to open")
+    at_prompt(s)
     s.set_clipboard("slate")
     for turn in range(1, 7):
         s.key("Return")
         wait_echo(s, turn)
-    s.wait_screenshot(lambda shot: shot.differs((0, 0, 0), RESULT_ROW),
+    s.wait_screenshot(lambda shot: shot.differs(BLACK, RESULT_ROW),
                       what="the result line of the loss")
     s.key("space")
-    s.wait_screenshot(lambda shot: not shot.differs((0, 0, 0), RESULT_ROW),
+    s.wait_screenshot(lambda shot: not shot.differs(BLACK, RESULT_ROW),
                       what="the next game's cleared screen")
     s.close_window()
     return 0
@@ -106,12 +87,8 @@ class ClosedStandardErrorTest(unittest.TestCase):
         ]
         for name, program, word_list, silent, act in cases:
             with self.subTest(name):
-                env = {}
-                if silent:
-                    config, env = without_sound()
-                    self.addCleanup(os.remove, config)
                 s = start_with_stderr(self, program, CLOSED_STDERR, word_list=word_list,
-                                      extra_env=env)
+                                      extra_env=without_device(self) if silent else {})
                 expected = act(s)
                 self.assertEqual(s.wait_exit(), expected)
                 s.cleanup()
@@ -140,28 +117,6 @@ def full_fifo(test):
     return path
 
 
-def wait_blocked_writing_stderr(test, s):
-    """Waits until a thread of the program is in write(2) on standard error (fd 2): with the
-    pipe full it stays there. Reads each thread's system call (x86-64's numbers)."""
-    if platform.machine() != "x86_64":
-        test.skipTest("reading a thread's system call is done for x86-64 only")
-    tasks = f"/proc/{s.process.pid}/task"
-
-    def writing():
-        for tid in os.listdir(tasks) if os.path.isdir(tasks) else ():
-            try:
-                with open(f"{tasks}/{tid}/syscall") as f:
-                    call = f.read().split()
-            except PermissionError:
-                test.skipTest(f"{tasks}/{tid}/syscall cannot be read here")
-            except OSError:
-                continue  # ended meanwhile
-            if call[:2] == ["1", "0x2"]:  # write, on fd 2
-                return True
-        return False
-    s.wait_until(writing, what="the program blocked writing to its full standard error")
-
-
 class FullStandardErrorTest(unittest.TestCase):
     def test_the_end_comes_while_a_line_waits(self):
         def lose_display(s):
@@ -173,20 +128,17 @@ class FullStandardErrorTest(unittest.TestCase):
             return 0
 
         for name, act in (("a close from the window manager", close),
-                          ("the X server killed", lose_display)):
+                          ("the X server's end", lose_display)):
             with self.subTest(name):
                 s = start_with_stderr(self, GUI_ZINTRA, STDERR_TO, full_fifo(self),
                                       word_list=None)
                 # No word list: run-time error 53, whose line the full pipe never takes.
                 s.key("space")
-                wait_blocked_writing_stderr(self, s)
+                s.wait_system_call(
+                    lambda call: call[:2] == ["1", "0x2"],  # write, on fd 2
+                    what="the program blocked writing to its full standard error")
                 expected = act(s)
-                try:
-                    status = s.wait_exit(timeout=END_BOUND)
-                except zintra_e2e.HarnessError as e:
-                    self.fail(f"{name} did not end the program within {END_BOUND} s (it "
-                              f"promises 200 ms at most): {e}")
-                self.assertEqual(status, expected)
+                self.assertEqual(s.wait_prompt_exit(name), expected)
                 s.cleanup()
 
 

@@ -13,9 +13,8 @@ import unittest
 from game_states import (CLIPBOARD_GREEN, CLIPBOARD_YELLOW, at_prompt, at_rules, coloured_runs,
                          to_board, wait_rules, wait_typed)
 from hostile_session import GUI_ZINTRA, SECRET, ZINTRA3, start
+from session import LOST_DISPLAY
 from wayland_session import WaylandSession
-
-LOST_DISPLAY = "the connection to the display was lost"
 
 
 class WaylandTest(unittest.TestCase):
