@@ -516,6 +516,21 @@ class Session:
         return self.wait_for(lambda: self.conn.window_image(self.window),
                              lambda shot: shot is not None, what="a readable window")
 
+    def memory_kb(self, field):
+        """A field of the program's /proc status in kB (VmHWM: the peak resident memory, VmRSS:
+        now)."""
+        with open(f"/proc/{self.process.pid}/status") as f:
+            for line in f:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+        raise HarnessError(f"no {field} for process {self.process.pid}")
+
+    def sanitized(self):
+        """Whether the program runs under a sanitizer, whose own memory makes a bound on the
+        program's meaningless."""
+        with open(f"/proc/{self.process.pid}/maps") as f:
+            return any("libasan" in line or "libtsan" in line for line in f)
+
     def geometry(self):
         """(x, y, width, height) of the window on the screen."""
         return self.conn.geometry(self.window)

@@ -10,7 +10,7 @@ import unittest
 
 from game_states import FIRST_ROUND_TILE, at_prompt, error_dialog_shown, tile, wait_echo
 from hostile_session import GUI_ZINTRA, ZINTRA3, start
-from programs import HarnessError, HelperClient
+from programs import HelperClient
 
 CLIPBOARD_ANSWER = 100_000_000
 # A request as large as the answer: Xvfb's big-request limit in units of 4 MiB (127: 508 MiB).
@@ -19,26 +19,11 @@ BIG_REQUESTS = ("-maxbigreqsize", "127")
 MAX_WORDS = 32 << 20
 
 
-def memory_kb(pid, field):
-    """A field of /proc/PID/status in kB (VmHWM: the peak resident memory, VmRSS: now)."""
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
-    raise HarnessError(f"no {field} for process {pid}")
-
-
-def sanitized(pid):
-    """Whether the program runs under a sanitizer, whose own memory makes a bound meaningless."""
-    with open(f"/proc/{pid}/maps") as f:
-        return any("libasan" in line or "libtsan" in line for line in f)
-
-
 class MemoryTest(unittest.TestCase):
     def assert_peak_below(self, session, limit_mb, what):
-        peak = memory_kb(session.process.pid, "VmHWM") / 1024
+        peak = session.memory_kb("VmHWM") / 1024
         print(f"{what}: peak resident memory {peak:.0f} MB", flush=True)
-        if sanitized(session.process.pid):
+        if session.sanitized():
             return
         self.assertLessEqual(peak, limit_mb, what)
 
@@ -74,7 +59,7 @@ class MemoryTest(unittest.TestCase):
         away, and failing at once when the game goes on past its loading), bounds the peak and
         lets the program end."""
         def dialog_or_runaway():
-            if memory_kb(s.process.pid, "VmRSS") > 500 * 1024:
+            if s.memory_kb("VmRSS") > 500 * 1024:
                 raise AssertionError(f"{what}: the program took over 500 MB")
             if s.opened_documents() or tile(s.screenshot(), 6, 5) == FIRST_ROUND_TILE:
                 raise AssertionError(f"{what}: the game went on past its word list")
