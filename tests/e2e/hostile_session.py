@@ -14,11 +14,12 @@ SECRET = "crane"
 EDITOR_WORD_FILE = "5 Letter Words Z3.txt"
 
 
-def start(test, program, word_list=SECRET + "\r\n", session_class=Session, wait_window=True,
-          **session_args):
-    """Starts a game in a directory with the given word list (None: no word list) and the
-    editor word file; waits for its window (unless wait_window is False). Cleaned up when the
-    test ends. Further arguments go to the session."""
+def start(test, program, word_list=SECRET + "\r\n", written=None, session_class=Session,
+          wait_window=True, **session_args):
+    """Starts a game in a directory with the given word list (None: no word list), the editor
+    word file and the files that `written` makes ({name: write(path)}, e.g. a font); waits for
+    its window (unless wait_window is False). Cleaned up when the test ends. Further arguments
+    go to the session."""
     if program is None:
         raise unittest.SkipTest("the program was not built")
     files = tempfile.mkdtemp(prefix="zintra-hostile-")
@@ -29,6 +30,9 @@ def start(test, program, word_list=SECRET + "\r\n", session_class=Session, wait_
         with open(path, "w", newline="") as f:
             f.write(word_list)
         data.append(path)
+    for name, write in (written or {}).items():
+        write(os.path.join(files, name))
+        data.append(os.path.join(files, name))
     session = session_class(program, data_files=data, **session_args)
     test.addCleanup(session.cleanup)
     if wait_window and session.window is None:

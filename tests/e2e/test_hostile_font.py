@@ -1,17 +1,14 @@
 """Both games with a hostile "arial.ttf" in their folder: a font of a few hundred bytes whose
 every glyph is a square outline a thousand times the size of its em (huge_glyph_font.py). The
 games draw with it, the board and three guesses, and their peak resident memory (VmHWM) stays
-within 300 MB; a program whose memory runs away is stopped early."""
+within 300 MB; a program whose memory runs away is stopped early. Under a sanitizer, whose own
+memory makes the bound meaningless, the games play the same and the peak is only reported."""
 
-import os
-import shutil
-import tempfile
 import unittest
 
 import huge_glyph_font
-import zintra_e2e
-from hostile_session import GUI_ZINTRA, ZINTRA3, wait_echo
-from test_memory_limits import memory_kb, sanitized
+from game_states import BLACK, FIRST_ROUND_TILE, wait_echo
+from hostile_session import GUI_ZINTRA, ZINTRA3, start
 
 PEAK_MB = 300
 RUNAWAY_MB = 600
@@ -20,34 +17,23 @@ WORDS = ("crane", "plumb", "slate", "trace")
 
 
 class HugeGlyphFontTest(unittest.TestCase):
-    def start(self, program, word_list):
-        if program is None:
-            raise unittest.SkipTest("the program was not built")
-        files = tempfile.mkdtemp(prefix="zintra-font-")
-        self.addCleanup(shutil.rmtree, files, True)
-        huge_glyph_font.write(os.path.join(files, "arial.ttf"))
-        with open(os.path.join(files, "5l_words.txt"), "w", newline="") as f:
-            f.write("".join(w + "\r\n" for w in word_list))
-        data = [os.path.join(files, "arial.ttf"), os.path.join(files, "5l_words.txt"),
-                os.path.join(zintra_e2e.data_dir(), "5 Letter Words Z3.txt")]
-        s = zintra_e2e.Session(program, data_files=data, timeout=60)
-        self.addCleanup(s.cleanup)
-        s.wait_window()
-        return s
+    def start(self, program, words):
+        return start(self, program, word_list="".join(w + "\r\n" for w in words),
+                     written={"arial.ttf": huge_glyph_font.write})
 
     def bounded(self, s, condition):
         """The condition, once the program's memory is found not to have run away."""
         def check(*seen):
-            rss = memory_kb(s.process.pid, "VmRSS") / 1024
-            if rss > RUNAWAY_MB and not sanitized(s.process.pid):
+            rss = s.memory_kb("VmRSS") / 1024
+            if rss > RUNAWAY_MB and not s.sanitized():
                 raise AssertionError(f"the program took {rss:.0f} MB")
             return condition(*seen)
         return check
 
     def assert_peak(self, s, what):
-        peak = memory_kb(s.process.pid, "VmHWM") / 1024
+        peak = s.memory_kb("VmHWM") / 1024
         print(f"{what}: peak resident memory {peak:.0f} MB", flush=True)
-        if not sanitized(s.process.pid):
+        if not s.sanitized():
             self.assertLessEqual(peak, PEAK_MB, what)
 
     def test_the_clipboard_game_plays_three_guesses(self):
@@ -59,7 +45,7 @@ class HugeGlyphFontTest(unittest.TestCase):
             s.key("Return")
             wait_echo(s, turn)
             row = (0, 24 * turn, 600, 24)
-            s.wait_screenshot(self.bounded(s, lambda shot: shot.differs((0, 0, 0), row)),
+            s.wait_screenshot(self.bounded(s, lambda shot: shot.differs(BLACK, row)),
                               what=f"the board row of try {turn}")
         self.assert_peak(s, "the clipboard game after three guesses with huge glyphs")
         s.close_window()
@@ -79,7 +65,7 @@ class HugeGlyphFontTest(unittest.TestCase):
             s.key(*["Tab"] * (turn - 1), *guess, *["Tab"] * (7 - turn), "Return")
             last_tile = (1085, 25 + 110 * (turn - 1), 80, 80)
             s.wait_screenshot(
-                self.bounded(s, lambda shot: shot.differs((224, 224, 224), last_tile)),
+                self.bounded(s, lambda shot: shot.differs(FIRST_ROUND_TILE, last_tile)),
                 what=f"the tiles of guess {turn}")
         self.assert_peak(s, "the windowed game after three guesses with huge glyphs")
         s.close_window()

@@ -10,14 +10,13 @@ Nothing beeps, no message box opens, and the word typed lands in the first box."
 import time
 import unittest
 
-from windowed_session import MESSAGE_TITLE_ROW, cursor_cell, focused_box, start, to_board
-
-TITLE_ROW = (362, 318)       # on the title row of a one-line message box
+from game_states import MESSAGE_BOX_TITLE, MESSAGE_TITLE_ROW, cursor_cell, focused_box, to_board
+from windowed_session import start
 
 
 def describe(session, shot):
     bars = {box: cursor_cell(session, box, shot) for box in range(1, 7)}
-    message = shot.pixel(*TITLE_ROW) == MESSAGE_TITLE_ROW
+    message = shot.pixel(*MESSAGE_BOX_TITLE) == MESSAGE_TITLE_ROW
     return (f"cursor bars (box: cell) {({b: c for b, c in bars.items() if c})}"
             f"{', a message box' if message else ''}")
 
@@ -50,7 +49,7 @@ class RulesScreenClickTest(unittest.TestCase):
                 shot = s.wait_screenshot(lambda shot: cursor_cell(s, 1, shot) == 6,
                                          what="crane typed into the first box",
                                          describe=lambda shot: describe(s, shot))
-                self.assertNotEqual(shot.pixel(*TITLE_ROW), MESSAGE_TITLE_ROW)
+                self.assertNotEqual(shot.pixel(*MESSAGE_BOX_TITLE), MESSAGE_TITLE_ROW)
                 self.assertEqual([b for b in range(2, 7) if cursor_cell(s, b, shot)], [])
 
                 s.close_window()

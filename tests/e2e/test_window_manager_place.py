@@ -8,14 +8,15 @@ import platform
 import subprocess
 import unittest
 
-import zintra_e2e
-from windowed_session import GUI_ZINTRA, to_board
+import hostile_session
+from game_states import to_board
+from programs import GUI_ZINTRA, ZINTRA3, stop_process
+from session import Session
 
-ZINTRA3 = zintra_e2e.program_path("ZINTRA3")
 STARTS = 10
 
 
-class OpenboxSession(zintra_e2e.Session):
+class OpenboxSession(Session):
     """A session whose X server runs openbox before the program starts."""
 
     def __init__(self, *args, hold_server=False, **kwargs):
@@ -41,28 +42,20 @@ class OpenboxSession(zintra_e2e.Session):
 
     def release_server_once_placed(self):
         """With the X server held from before the start, waits until the program's first
-        thread waits for the server (bringing up SDL's video) while another thread waits
-        without a time limit (the program, for a key, its window's place long asked for), then
-        lets the server go: the window is created with its place already known."""
+        thread waits for the server without a time limit (bringing up SDL's video) while the
+        program thread waits in a futex (the program, for a key, its window's place long asked
+        for), then lets the server go: the window is created with its place already known.
+        Skips where a thread's system call cannot be read, as hold_clipboard_read."""
         if platform.machine() != "x86_64":
-            raise unittest.SkipTest("reading a thread's system call is done for x86-64 only")
-
-        def calls():
-            found = {}
-            tasks = f"/proc/{self.process.pid}/task"
-            for tid in os.listdir(tasks) if os.path.isdir(tasks) else ():
-                try:
-                    with open(f"{tasks}/{tid}/syscall") as f:
-                        found[int(tid)] = f.read().split()[:1]
-                except OSError:
-                    pass
-            return found
+            raise unittest.SkipTest("a thread's system call is read for x86-64 only, not "
+                                    + platform.machine())
+        program = self._program_thread()
+        first = f"/proc/{self.process.pid}/task/{self.process.pid}"
 
         def placed():
-            found = calls()
-            # x86-64: poll is call 7, futex 202
-            return (self.process.pid in self._threads_waiting_without_limit() and
-                    any(c == ["202"] for t, c in found.items() if t != self.process.pid))
+            # x86-64's futex is call 202.
+            return (self._waits_without_limit(first)
+                    and self._system_call(program)[:1] == ["202"])
         self.wait_until(placed, what="the program waiting for a key, its video for the server")
         self.conn.display.ungrab_server()
         self.conn.sync()
@@ -71,16 +64,12 @@ class OpenboxSession(zintra_e2e.Session):
         try:
             super().cleanup()
         finally:
-            zintra_e2e.stop_process(self.window_manager)
+            stop_process(self.window_manager)
 
 
 def start(test, program, title, hold_server=False):
-    if program is None:
-        raise unittest.SkipTest("the program is not built")
-    data = zintra_e2e.data_dir()
-    s = OpenboxSession(program, data_files=[os.path.join(data, f) for f in os.listdir(data)],
-                       timeout=30, hold_server=hold_server)
-    test.addCleanup(s.cleanup)
+    s = hostile_session.start(test, program, session_class=OpenboxSession, wait_window=False,
+                              hold_server=hold_server)
     if hold_server:
         s.release_server_once_placed()
     s.wait_window(title)
