@@ -4,7 +4,6 @@ not its frame, at the place asked for, on every start. Zintra 3 at (200, 200); G
 rules screen at (200, 200), then its board at (80, 0)."""
 
 import os
-import platform
 import subprocess
 import unittest
 
@@ -46,9 +45,7 @@ class OpenboxSession(Session):
         program thread waits in a futex (the program, for a key, its window's place long asked
         for), then lets the server go: the window is created with its place already known.
         Skips where a thread's system call cannot be read, as hold_clipboard_read."""
-        if platform.machine() != "x86_64":
-            raise unittest.SkipTest("a thread's system call is read for x86-64 only, not "
-                                    + platform.machine())
+        self._require_system_calls()
         program = self._program_thread()
         first = f"/proc/{self.process.pid}/task/{self.process.pid}"
 
