@@ -38,6 +38,8 @@ namespace {
 // The window's size when it has to appear before the program has shown anything.
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 400;
+// How long the picture waits, after the window was given a new size, for X to report the size.
+constexpr auto kResizeWait = std::chrono::milliseconds(100);
 
 // ---- The window, on the start thread ------------------------------------------------------------
 struct WindowState {
@@ -52,6 +54,11 @@ struct WindowState {
   // The window's events asked for the whole picture again (exposed, resized): shown once,
   // after all the events that have come, or with the frame on its way.
   bool show_all = false;
+  // On X11 SDL makes its window surface anew when X reports a new size, after the size that
+  // the window was given has made a surface already: the picture waits for that report (or
+  // kResizeWait) instead of filling both surfaces.
+  bool x11 = false;
+  std::optional<Clock::time_point> resize_asked;
   // A dialog over the frame: the picture with the dialog drawn on it, and its buttons.
   bool dialog_open = false;
   bool dialog_question = false;  // Yes and No; otherwise OK alone
@@ -90,9 +97,21 @@ void CannotShow() {
 int WindowWidth() { return window.shown ? window.shown->width : kDefaultWidth; }
 int WindowHeight() { return window.shown ? window.shown->height : kDefaultHeight; }
 
+// Whether the picture waits for X to report the window's new size.
+bool AwaitingSize() {
+  if (window.resize_asked && Clock::now() - *window.resize_asked >= kResizeWait) {
+    window.resize_asked.reset();
+  }
+  return window.resize_asked.has_value();
+}
+
 // Copies an area of the picture (the frame, or the dialog over it) into the window.
 void ShowArea(ScreenArea area) {
   if (window.sdl == nullptr) return;
+  if (AwaitingSize()) {
+    window.show_all = true;  // once the size has come
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
   if (surface == nullptr) {
     CannotShow();
@@ -135,6 +154,7 @@ void KeepSize() {
   SDL_GetWindowSize(window.sdl, &w, &h);
   if (w != WindowWidth() || h != WindowHeight()) {
     SDL_SetWindowSize(window.sdl, WindowWidth(), WindowHeight());
+    if (window.x11) window.resize_asked = Clock::now();
   }
 }
 
@@ -284,7 +304,9 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      // Made larger or smaller from outside: back to the screen's size.
+      // The size asked for has come, or the window was made larger or smaller from outside:
+      // back to the screen's size.
+      window.resize_asked.reset();
       KeepSize();
       window.show_all = true;
       break;
@@ -318,6 +340,8 @@ void CreateWindow(const std::string& title, std::optional<std::pair<int, int>> p
     return;
   }
   window.refresh = RefreshPeriod(window.sdl);
+  std::lock_guard lock(mailbox.mutex);
+  window.x11 = mailbox.video_x11;
 }
 
 // Carries out what the program thread asked for. False once the program has ended.
@@ -397,12 +421,20 @@ void RunStartThreadLoop() {
     if (!TakeRequests() || WindowGone()) return;
     if (window.sdl == nullptr) continue;
     SDL_Event event;
-    if (window.frame_waiting) {
-      // Events, or the end of the refresh that the waiting frame is due at.
-      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
-          window.last_show + window.refresh - Clock::now());
+    if (window.frame_waiting || AwaitingSize()) {
+      // Events, or the end of the refresh that the waiting frame is due at, or of the wait for
+      // the window's size.
+      Clock::time_point until = Clock::time_point::max();
+      if (window.frame_waiting) until = window.last_show + window.refresh;
+      if (window.resize_asked) until = std::min(until, *window.resize_asked + kResizeWait);
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
       if (SDL_WaitEventTimeout(&event, int(std::clamp<std::int64_t>(wait.count(), 1, 1000))) ==
           0) {
+        // The picture that waited for the size is shown now.
+        if (window.show_all && !AwaitingSize() && !window.frame_waiting) {
+          window.show_all = false;
+          ShowAll();
+        }
         continue;
       }
     } else if (SDL_WaitEvent(&event) == 0) {
