@@ -194,13 +194,15 @@ void Delay(double seconds) {
   SleepUntil(CurrentBackend().Now() + seconds);
 }
 
+// The title and the place go to the window with the next frame or at once; neither presents
+// the screen, which a program has often just made and not yet drawn on.
 void SetWindowTitle(const RuntimeString& title) {
-  RuntimeTurn();
+  EndIfRequested();
   CurrentBackend().SetTitle(title);
 }
 
 void PlaceWindow(std::int32_t x, std::int32_t y) {
-  RuntimeTurn();
+  EndIfRequested();
   CurrentBackend().PlaceWindow(x, y);
 }
 
