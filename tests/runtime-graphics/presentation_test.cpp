@@ -291,4 +291,67 @@ TEST_F(Presentation, ABlendingPutOverTheSamePixelsStillBlends) {
   EXPECT_TRUE(SnapshotImage(kScreen).pixels == SnapshotImage(expected).pixels);
 }
 
+// A window that takes the newest frame only now and then, as the desktop's does once a display
+// refresh: until it takes one, the runtime takes its frame back and brings it up to date. Each
+// frame that the window takes is the screen, and all that differs from the frame that it took
+// before lies in the area that it is told.
+class SlowWindow final : public SilentBackend {
+ public:
+  std::shared_ptr<const Frame> waiting;  // presented, not taken yet
+  ScreenArea waiting_changed;
+  int presented = 0;
+  void Present(std::shared_ptr<const Frame> frame) override {
+    ++presented;
+    waiting_changed = waiting ? AreaUnion(waiting_changed, frame->changed) : frame->changed;
+    waiting = std::move(frame);
+  }
+  std::shared_ptr<const Frame> TakeBackFrame(ScreenArea& changed) override {
+    if (!waiting) return nullptr;
+    changed = waiting_changed;
+    return std::move(waiting);
+  }
+};
+
+TEST(PresentationToASlowWindow, TakenFramesAreTheScreenAndTellAllThatChanged) {
+  ResetRuntimeState();
+  ResetGraphics();
+  SlowWindow window;
+  InstallBackend(&window);
+  std::mt19937 rng(20261215);
+  ImageHandle screens[2] = {NewImage(97, 61, 32), NewImage(80, 50, 32)};
+  SetScreen(screens[0]);
+  std::shared_ptr<const Frame> shown;  // the frame that the window took last
+  std::vector<ArgbColor> shown_pixels;
+  for (int step = 0; step < 2000; ++step) {
+    const int w = ImageWidth(kScreen), h = ImageHeight(kScreen);
+    if (rng() % 60 == 0) SetScreen(screens[rng() % 2]);
+    DrawLine(int(rng() % unsigned(w)) - 5, int(rng() % unsigned(h)) - 5, rng() % 20, rng() % 20,
+             0xFF000000u | (rng() & 0x00FFFFFFu), LineShape::kFilledBox, SecondPoint::kOffset);
+    if (rng() % 2 != 0) continue;
+    DisplayFrame();
+    if (rng() % 5 != 0 || !window.waiting) continue;
+    shown = std::move(window.waiting);
+    const ScreenArea c = window.waiting_changed;
+    const ImageSnapshot screen = SnapshotImage(kScreen);
+    ASSERT_EQ(shown->width, screen.width) << "step " << step;
+    ASSERT_TRUE(shown->pixels == screen.pixels) << "step " << step;
+    if (shown_pixels.size() == shown->pixels.size()) {
+      for (int y = 0; y < shown->height; ++y) {
+        for (int x = 0; x < shown->width; ++x) {
+          const std::size_t at = std::size_t(y) * std::size_t(shown->width) + std::size_t(x);
+          if (shown->pixels[at] == shown_pixels[at]) continue;
+          ASSERT_TRUE(x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height)
+              << "step " << step << ": pixel " << x << "," << y << " outside the area";
+        }
+      }
+    }
+    shown_pixels = shown->pixels;
+  }
+  EXPECT_GT(window.presented, 500);  // most of them brought up to date while they waited
+  shown.reset();
+  window.waiting.reset();
+  ResetGraphics();
+  InstallBackend(nullptr);
+}
+
 }  // namespace
