@@ -30,12 +30,6 @@ class Backend {
 
   // Shows a frame in the window (the window takes the frame's size).
   virtual void Present(std::shared_ptr<const Frame> frame) = 0;
-  // Gives back the frame presented last while the window has not taken it yet, so that the
-  // next presentation can bring it up to date instead of filling another frame; `changed`
-  // becomes all that the window has still to show of it (what it and the frames that it
-  // replaced changed). nullptr when the window has it (or for a backend that keeps every
-  // frame).
-  virtual std::shared_ptr<const Frame> TakeBackFrame(ScreenArea& /*changed*/) { return nullptr; }
   virtual void SetTitle(const std::string& title) = 0;
   virtual void PlaceWindow(int x, int y) = 0;
 

@@ -89,30 +89,10 @@ void Present() {
       return;
     }
   }
-  // The frame presented last, while the window has not taken it, is brought up to date: no
-  // other frame is filled, and what the window has still to show of it grows by what changed.
-  bool whole = false;
-  if (shown) {
-    ScreenArea waiting;
-    std::shared_ptr<const Frame> back = backend.TakeBackFrame(waiting);
-    // Only the presentation and the backend held it: nobody reads it while it changes.
-    if (back && back == d.presented && back.use_count() == 2) {
-      back.reset();
-      Frame& frame = const_cast<Frame&>(*d.presented);  // made non-const by TakeFrame
-      frame.generation =
-          RefreshScreenCopy(frame.width, frame.height, frame.pixels, frame.generation);
-      frame.changed = AreaUnion(waiting, changed);
-      d.presented_generation = frame.generation;
-      backend.Present(d.presented);
-      return;
-    }
-    // A frame of someone else's that the window never took: the next one shows everything.
-    whole = back != nullptr;
-  }
   std::unique_ptr<Frame> frame = TakeFrame();
   frame->generation =
       RefreshScreenCopy(frame->width, frame->height, frame->pixels, frame->generation);
-  frame->changed = whole ? ScreenArea{0, 0, frame->width, frame->height} : changed;
+  frame->changed = changed;
   d.presented_generation = frame->generation;
   if (frame->width <= 0 || frame->height <= 0) {
     ReturnFrame(frame.release());
@@ -194,15 +174,13 @@ void Delay(double seconds) {
   SleepUntil(CurrentBackend().Now() + seconds);
 }
 
-// The title and the place go to the window with the next frame or at once; neither presents
-// the screen, which a program has often just made and not yet drawn on.
 void SetWindowTitle(const RuntimeString& title) {
-  EndIfRequested();
+  RuntimeTurn();
   CurrentBackend().SetTitle(title);
 }
 
 void PlaceWindow(std::int32_t x, std::int32_t y) {
-  EndIfRequested();
+  RuntimeTurn();
   CurrentBackend().PlaceWindow(x, y);
 }
 

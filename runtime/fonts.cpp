@@ -55,22 +55,20 @@ struct Font {
   bool monospace = true;
   // TrueType fonts only:
   std::shared_ptr<FontFace> face;
-  // This font's size on the shared face: made when the font is loaded, to find that it draws,
-  // then let go until a glyph is first wanted (a program may load many heights and draw a few).
-  FT_Size size = nullptr;
+  FT_Size size = nullptr;     // this font's size on the shared face
   std::int32_t baseline = 0;  // rows from the cell's top to the baseline
   std::array<std::unique_ptr<Glyph>, 256> glyphs;  // rendered on first use
 
   Font() = default;
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
-  ~Font() { LetSizeGo(); }  // before the face, which the member lets go
-  // Makes this font's size (anew when it was let go) the face's current one, for loading
-  // glyphs; nullptr when FreeType cannot make it.
-  FT_Face Active();
-  void LetSizeGo() {
-    if (size != nullptr) FT_Done_Size(size);
-    size = nullptr;
+  ~Font() {
+    if (size != nullptr) FT_Done_Size(size);  // before the face, which the member lets go
+  }
+  // Makes this font's size the face's current one, for loading glyphs.
+  FT_Face Active() const {
+    FT_Activate_Size(size);
+    return face->face;
   }
 };
 
@@ -302,7 +300,6 @@ bool RenderKeptPart(const Font& font, FT_Outline& outline, const FT_BBox& box, G
 // with its advance). An outline that reaches outside the kept box is rendered within it only.
 bool RenderGlyph(Font& font, std::uint8_t byte, Glyph& glyph) {
   FT_Face face = font.Active();
-  if (face == nullptr) return false;
   FT_UInt index = FT_Get_Char_Index(face, FT_ULong(kCodePage437[byte]));
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return false;
   FT_GlyphSlot slot = face->glyph;
@@ -373,8 +370,7 @@ bool DrawsText(Font& font) {
   if (!*face.maps_letters) return false;
   const bool scalable = FT_IS_SCALABLE(face.face);
   if (!scalable || !face.shapes_found) {
-    FT_Face sized = font.Active();
-    if (sized == nullptr || !GlyphsHaveShapes(sized)) return false;
+    if (!GlyphsHaveShapes(font.Active())) return false;
     if (scalable) face.shapes_found = true;
   }
   std::unique_ptr<Glyph>& w = font.glyphs['W'];
@@ -382,9 +378,9 @@ bool DrawsText(Font& font) {
   return RenderGlyph(font, 'W', *w);
 }
 
-// Sizes the face (with the font's size active) so that its ascender-to-descender span is
-// `height` pixels.
-bool SizeFace(Font& font, FT_Face face, std::int32_t height) {
+// Sizes the face so that its ascender-to-descender span is `height` pixels.
+bool SizeFace(Font& font, std::int32_t height) {
+  FT_Face face = font.Active();
   if (FT_IS_SCALABLE(face)) {
     const double units = face->units_per_EM > 0 ? face->units_per_EM : 2048;
     double span = double(face->ascender) - double(face->descender);
@@ -409,36 +405,12 @@ bool SizeFace(Font& font, FT_Face face, std::int32_t height) {
   return true;
 }
 
-// Makes the font's size on its face and sets it to the font's height.
-bool MakeSize(Font& font) {
-  if (FT_New_Size(font.face->face, &font.size) != 0) {
-    font.size = nullptr;
-    return false;
-  }
-  FT_Activate_Size(font.size);
-  if (!SizeFace(font, font.face->face, font.height)) {
-    font.LetSizeGo();
-    return false;
-  }
-  return true;
-}
-
 bool HasOption(std::string options, const std::string& wanted) {
   for (char& c : options) c = char(std::toupper(static_cast<unsigned char>(c)));
   return options.find(wanted) != std::string::npos;
 }
 
 }  // namespace
-
-FT_Face Font::Active() {
-  if (size == nullptr) {
-    // Made as when the font was loaded, it draws the same glyphs.
-    if (!MakeSize(*this)) return nullptr;
-    return face->face;
-  }
-  FT_Activate_Size(size);
-  return face->face;
-}
 
 Font* FindFont(FontHandle handle) {
   FontStore& store = Store();
@@ -558,14 +530,16 @@ FontHandle LoadFont(const RuntimeString& file_name, std::int32_t height,
     if (!face) return kNoFont;
     auto font = std::make_unique<Font>();
     font->face = face;
+    if (FT_New_Size(face->face, &font->size) != 0) {
+      font->size = nullptr;
+      return kNoFont;
+    }
     font->height = height;
-    if (!graphics::MakeSize(*font) || !graphics::DrawsText(*font)) return kNoFont;
+    if (!graphics::SizeFace(*font, height) || !graphics::DrawsText(*font)) {
+      return kNoFont;
+    }
     font->monospace = graphics::HasOption(options, "MONOSPACE");
     font->cell_width = std::max(1, graphics::GlyphOf(*font, 'W').advance);
-    // What was made to find that the font draws goes until a glyph is wanted: the memory of
-    // the sizes of all the heights that a program loads and never draws stays free.
-    font->glyphs['W'].reset();
-    font->LetSizeGo();
     graphics::FontStore& store = graphics::Store();
     store.loaded.push_back(std::move(font));
     return graphics::kFirstLoadedFont + FontHandle(store.loaded.size() - 1);

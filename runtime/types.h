@@ -24,17 +24,6 @@ struct ScreenArea {
   std::int32_t height = 0;
 };
 
-// The smallest area that holds both.
-inline ScreenArea AreaUnion(const ScreenArea& a, const ScreenArea& b) {
-  if (a.width <= 0 || a.height <= 0) return b;
-  if (b.width <= 0 || b.height <= 0) return a;
-  const std::int32_t x1 = a.x < b.x ? a.x : b.x;
-  const std::int32_t y1 = a.y < b.y ? a.y : b.y;
-  const std::int32_t x2 = a.x + a.width > b.x + b.width ? a.x + a.width : b.x + b.width;
-  const std::int32_t y2 = a.y + a.height > b.y + b.height ? a.y + a.height : b.y + b.height;
-  return ScreenArea{x1, y1, x2 - x1, y2 - y1};
-}
-
 // Image reference: 0 is the screen, -1 a failed load, any other negative value an off-screen image.
 using ImageHandle = std::int32_t;
 inline constexpr ImageHandle kScreen = 0;

@@ -38,17 +38,12 @@ namespace {
 // The window's size when it has to appear before the program has shown anything.
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 400;
-// How long the picture waits, after the window was given a new size, for X to report the size.
-constexpr auto kResizeWait = std::chrono::milliseconds(100);
 
 // ---- The window, on the start thread ------------------------------------------------------------
 struct WindowState {
   // SDL's window: none before it is made, nor once its life is over (WindowGone).
   SDL_Window* sdl = nullptr;
   std::shared_ptr<const Frame> shown;  // the frame in the window
-  // The size that the window is to have: the newest frame's, once the window was asked for it.
-  int width = kDefaultWidth;
-  int height = kDefaultHeight;
   // Frames are shown at most once a display refresh: a frame that comes sooner after the last
   // one shown waits in the mailbox (newer frames replacing it) until the refresh is over.
   Clock::duration refresh = std::chrono::microseconds(16667);
@@ -57,12 +52,6 @@ struct WindowState {
   // The window's events asked for the whole picture again (exposed, resized): shown once,
   // after all the events that have come, or with the frame on its way.
   bool show_all = false;
-  // On X11 SDL makes its window surface anew when X reports a new size, after the size that
-  // the window was given has made a surface already: the picture waits for that report (or
-  // kResizeWait) instead of filling both surfaces. A frame of the new size stays in the mailbox
-  // meanwhile, where newer frames bring it up to date.
-  bool x11 = false;
-  std::optional<Clock::time_point> resize_asked;
   // A dialog over the frame: the picture with the dialog drawn on it, and its buttons.
   bool dialog_open = false;
   bool dialog_question = false;  // Yes and No; otherwise OK alone
@@ -101,21 +90,9 @@ void CannotShow() {
 int WindowWidth() { return window.shown ? window.shown->width : kDefaultWidth; }
 int WindowHeight() { return window.shown ? window.shown->height : kDefaultHeight; }
 
-// Whether the picture waits for X to report the window's new size.
-bool AwaitingSize() {
-  if (window.resize_asked && Clock::now() - *window.resize_asked >= kResizeWait) {
-    window.resize_asked.reset();
-  }
-  return window.resize_asked.has_value();
-}
-
 // Copies an area of the picture (the frame, or the dialog over it) into the window.
 void ShowArea(ScreenArea area) {
   if (window.sdl == nullptr) return;
-  if (AwaitingSize()) {
-    window.show_all = true;  // once the size has come
-    return;
-  }
   SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
   if (surface == nullptr) {
     CannotShow();
@@ -151,21 +128,14 @@ void ShowArea(ScreenArea area) {
 
 void ShowAll() { ShowArea(ScreenArea{0, 0, WindowWidth(), WindowHeight()}); }
 
-// The window keeps the size of the program's screen (of its newest frame).
+// The window keeps the size of the program's screen.
 void KeepSize() {
   int w = 0;
   int h = 0;
   SDL_GetWindowSize(window.sdl, &w, &h);
-  if (w != window.width || h != window.height) {
-    SDL_SetWindowSize(window.sdl, window.width, window.height);
-    if (window.x11) window.resize_asked = Clock::now();
+  if (w != WindowWidth() || h != WindowHeight()) {
+    SDL_SetWindowSize(window.sdl, WindowWidth(), WindowHeight());
   }
-}
-
-void KeepSize(int width, int height) {
-  window.width = width;
-  window.height = height;
-  KeepSize();
 }
 
 void ShowFrame(std::shared_ptr<const Frame> frame, ScreenArea changed) {
@@ -177,7 +147,7 @@ void ShowFrame(std::shared_ptr<const Frame> frame, ScreenArea changed) {
       !window.shown || frame->width != window.shown->width || frame->height != window.shown->height;
   window.shown = std::move(frame);
   window.last_show = Clock::now();
-  if (resized) KeepSize(window.shown->width, window.shown->height);
+  if (resized) KeepSize();
   if (resized || std::exchange(window.show_all, false)) {
     ShowAll();
   } else {
@@ -314,9 +284,7 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      // The size asked for has come, or the window was made larger or smaller from outside:
-      // back to the screen's size.
-      window.resize_asked.reset();
+      // Made larger or smaller from outside: back to the screen's size.
       KeepSize();
       window.show_all = true;
       break;
@@ -343,8 +311,6 @@ void HandleEvent(const SDL_Event& event) {
 }
 
 void CreateWindow(const std::string& title, std::optional<std::pair<int, int>> place) {
-  window.width = WindowWidth();
-  window.height = WindowHeight();
   window.sdl = CreateProgramWindow(title, place, WindowWidth(), WindowHeight());
   if (window.sdl == nullptr) {
     WriteErrorLine(std::string("cannot open a window: ") + SDL_GetError());
@@ -352,8 +318,6 @@ void CreateWindow(const std::string& title, std::optional<std::pair<int, int>> p
     return;
   }
   window.refresh = RefreshPeriod(window.sdl);
-  std::lock_guard lock(mailbox.mutex);
-  window.x11 = mailbox.video_x11;
 }
 
 // Carries out what the program thread asked for. False once the program has ended.
@@ -364,21 +328,13 @@ bool TakeRequests() {
   std::optional<std::pair<int, int>> place;
   std::optional<Dialog> dialog;
   bool clipboard = false;
-  std::optional<std::pair<int, int>> new_size;
   {
     std::lock_guard lock(mailbox.mutex);
     if (mailbox.program_done) return false;
     // A dialog shows over the newest frame.
     const bool opens_dialog = mailbox.dialog && mailbox.dialog_answer < 0 && !window.dialog_open;
-    // A frame of a new size waits until X has reported the window's new size (AwaitingSize).
-    if (window.x11 && window.sdl != nullptr && mailbox.frame_pending && mailbox.frame &&
-        !opens_dialog && mailbox.frame->width > 0 && mailbox.frame->height > 0 &&
-        (mailbox.frame->width != window.width || mailbox.frame->height != window.height)) {
-      new_size = std::make_pair(mailbox.frame->width, mailbox.frame->height);
-    }
-    const bool held = !opens_dialog && (new_size || AwaitingSize());
-    const bool due = !held && (window.sdl == nullptr || opens_dialog ||
-                               Clock::now() - window.last_show >= window.refresh);
+    const bool due = window.sdl == nullptr || opens_dialog ||
+                     Clock::now() - window.last_show >= window.refresh;
     window.frame_waiting = mailbox.frame_pending && !due;
     if (mailbox.frame_pending && due) {
       frame = std::move(mailbox.frame);
@@ -405,7 +361,6 @@ bool TakeRequests() {
     place.reset();
   }
   if (window.sdl != nullptr) {
-    if (new_size) KeepSize(new_size->first, new_size->second);
     if (title) SDL_SetWindowTitle(window.sdl, Utf8FromLatin1(*title).c_str());
     if (place) SDL_SetWindowPosition(window.sdl, place->first, place->second);
     if (frame) ShowFrame(std::move(frame), changed);
@@ -442,20 +397,12 @@ void RunStartThreadLoop() {
     if (!TakeRequests() || WindowGone()) return;
     if (window.sdl == nullptr) continue;
     SDL_Event event;
-    if (window.frame_waiting || AwaitingSize()) {
-      // Events, or the end of the refresh that the waiting frame is due at, or of the wait for
-      // the window's size.
-      const Clock::time_point until = window.resize_asked
-                                          ? *window.resize_asked + kResizeWait
-                                          : window.last_show + window.refresh;
-      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+    if (window.frame_waiting) {
+      // Events, or the end of the refresh that the waiting frame is due at.
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+          window.last_show + window.refresh - Clock::now());
       if (SDL_WaitEventTimeout(&event, int(std::clamp<std::int64_t>(wait.count(), 1, 1000))) ==
           0) {
-        // The picture that waited for the size is shown now.
-        if (window.show_all && !AwaitingSize() && !window.frame_waiting) {
-          window.show_all = false;
-          ShowAll();
-        }
         continue;
       }
     } else if (SDL_WaitEvent(&event) == 0) {

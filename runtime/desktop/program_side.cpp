@@ -25,6 +25,16 @@ constexpr double kClipboardSeconds = 1.0;
 // refuses a property longer than a request may be.
 constexpr std::size_t kMaxTitleCharacters = 2048;
 
+ScreenArea Union(const ScreenArea& a, const ScreenArea& b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  if (b.width <= 0 || b.height <= 0) return a;
+  const std::int32_t x1 = std::min(a.x, b.x);
+  const std::int32_t y1 = std::min(a.y, b.y);
+  const std::int32_t x2 = std::max(a.x + a.width, b.x + b.width);
+  const std::int32_t y2 = std::max(a.y + a.height, b.y + b.height);
+  return ScreenArea{x1, y1, x2 - x1, y2 - y1};
+}
+
 // ---- The backend, called on the program thread ---------------------------------------------------
 class DesktopBackend final : public Backend {
  public:
@@ -37,21 +47,13 @@ class DesktopBackend final : public Backend {
       // A frame not taken yet is replaced: what it changed still has to reach the window.
       was_pending = mailbox.frame_pending;
       mailbox.frame_changed =
-          was_pending ? AreaUnion(mailbox.frame_changed, frame->changed) : frame->changed;
+          was_pending ? Union(mailbox.frame_changed, frame->changed) : frame->changed;
       mailbox.frame = std::move(frame);
       mailbox.frame_pending = true;
     }
     mailbox.changed.notify_all();
     // The start thread knows of a frame waiting already and takes the newest when it is due.
     if (!was_pending) WakeStartThread();
-  }
-
-  std::shared_ptr<const Frame> TakeBackFrame(ScreenArea& changed) override {
-    std::lock_guard lock(mailbox.mutex);
-    if (!mailbox.frame_pending) return nullptr;
-    mailbox.frame_pending = false;
-    changed = mailbox.frame_changed;
-    return std::move(mailbox.frame);
   }
 
   void SetTitle(const std::string& title) override {
