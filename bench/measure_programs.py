@@ -54,7 +54,11 @@ from Xlib.ext import xtest
 from Xlib.protocol import event
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import zintra_e2e  # noqa: E402
+# The harness bounds each wait of a test by CTest's timeout for it; a measurement has none of its
+# own (each wait here has TIMEOUT), so the X servers of a long run are never refused for time.
+os.environ.setdefault("ZINTRA_E2E_TEST_SECONDS", str(7 * 24 * 3600))
+from programs import stop_process  # noqa: E402
+from x_server import XServer  # noqa: E402
 
 TEXT = (200, 200, 200)           # the rules screen's text
 TITLE_ROW = 7                    # text rows of 16 pixels, counted from 0
@@ -114,7 +118,7 @@ class ProgramRun:
             with open(opener, "w") as f:
                 f.write(OPENER.format(mark=self.opened_mark))
             os.chmod(opener, 0o755)
-            self.server = zintra_e2e.XServer()
+            self.server = XServer()
             self.conn = display.Display(self.server.display)
             env = dict(os.environ)
             env.update({"DISPLAY": self.server.display, "HOME": self.dir,
@@ -134,7 +138,7 @@ class ProgramRun:
 
     def close(self):
         """Ends the program (its process group) and the X server, and removes the directory."""
-        zintra_e2e.stop_process(self.process)
+        stop_process(self.process)
         if self.conn is not None:
             self.conn.close()
             self.conn = None
